@@ -1,0 +1,55 @@
+#include "csv/column_measure.h"
+
+#include "csv/field_splitter.h"
+
+namespace csv2kvn {
+namespace {
+
+void UpdateColumn(Measurement& measurement, int line_number, int column, std::size_t width) {
+  if (column > kMaxColumns) throw TooManyColumns(line_number);
+  if (width > static_cast<std::size_t>(kMaxWidth)) throw FieldTooWide(line_number, column, width);
+  if (static_cast<int>(width) > measurement.column_widths[column]) {
+    measurement.column_widths.Set(column, static_cast<int>(width));
+  }
+}
+
+}  // namespace
+
+void MeasureLine(std::string_view line, int line_number, Measurement& measurement) {
+  // Unlike the writing pass, the last byte is never a separator here: the last field is
+  // measured raw, with its enclosing double quotes and a trailing comma.
+  const std::size_t length = line.size();
+  const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
+  QuotedFieldEndSearch quoted(line);
+  std::size_t cut = 0;
+  int column = 1;
+  for (std::size_t i = 1; i <= length; ++i) {
+    if (i == length) {
+      UpdateColumn(measurement, line_number, column, length - cut);
+      break;
+    }
+    if (bytes[i - 1] == kComma) {
+      if (bytes[cut] == kQuote) i = quoted.Find(i);
+      const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
+      UpdateColumn(measurement, line_number, column, UnquotedLength(bytes + cut, field_length));
+      ++column;
+      cut = i;
+    }
+  }
+  if (column > kMaxColumns) throw TooManyColumns(line_number);
+  if (column > measurement.field_count) measurement.field_count = column;
+}
+
+Measurement MeasureColumns(const LineTable& table) {
+  Measurement measurement;
+  for (int k = 1; k <= table.LineCount(); ++k) MeasureLine(table.Line(k), k, measurement);
+  return measurement;
+}
+
+int ComputeRecordLength(const ColumnWidths& column_widths, int field_count) {
+  int sum = 0;
+  for (int n = 1; n <= field_count; ++n) sum += column_widths[n];
+  return sum % 2 == 1 ? sum + 1 : sum;
+}
+
+}  // namespace csv2kvn

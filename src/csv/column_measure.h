@@ -1,0 +1,42 @@
+// The measuring pass: the widest value of every column, and the record length they make.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "csv/line_table.h"
+#include "csv/model_limits.h"
+
+namespace csv2kvn {
+
+/// ColumnWidths: the width of columns 1 to kMaxColumns, 0 where none was measured.
+class ColumnWidths {
+ public:
+  /// The width of column `n`; 0 for a column index beyond kMaxColumns.
+  int operator[](int n) const {
+    return n >= 1 && n <= kMaxColumns ? entries_[static_cast<std::size_t>(n - 1)] : 0;
+  }
+  void Set(int n, int width) { entries_[static_cast<std::size_t>(n - 1)] = static_cast<std::int8_t>(width); }
+
+ private:
+  std::array<std::int8_t, kMaxColumns> entries_{};
+};
+
+/// What the measuring pass finds.
+struct Measurement {
+  ColumnWidths column_widths;
+  /// FieldCount: the largest column count of any line; 0 when there are no lines.
+  int field_count = 0;
+};
+
+/// MeasureColumns: measures lines 1 to LineCount. Throws ModelLimitFailure for a line that
+/// reaches a column beyond kMaxColumns or a value wider than kMaxWidth.
+Measurement MeasureColumns(const LineTable& table);
+
+/// The measuring pass over one line, `line_number` for the refusals: updates `measurement`.
+void MeasureLine(std::string_view line, int line_number, Measurement& measurement);
+
+/// ComputeRecordLength: the sum of the widths of columns 1 to `field_count`, made even.
+int ComputeRecordLength(const ColumnWidths& column_widths, int field_count);
+
+}  // namespace csv2kvn

@@ -1,0 +1,79 @@
+// Cutting lines into comma-separated fields. Positions are 1-based byte positions in the line,
+// as the cutting rules count them; nothing is decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace csv2kvn {
+
+inline constexpr char kComma = ',';
+inline constexpr char kQuote = '"';
+
+/// FindQuotedFieldEnd for one line, remembering its last search: the cut positions of a line
+/// only grow, so a line costs one scan however many quoted fields it has.
+class QuotedFieldEndSearch {
+ public:
+  explicit QuotedFieldEndSearch(std::string_view line) : line_(line) {}
+
+  /// The position at which a field that begins with a double quote ends, given the position
+  /// `comma` of the comma just found: the first position j from `comma` on where a comma follows
+  /// a double quote; else L + 1 when the line's last byte (at L) is a double quote; else `comma`.
+  std::size_t Find(std::size_t comma);
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::string_view line_;
+  std::size_t searched_from_ = kNone;
+  std::size_t found_ = kNone;
+};
+
+/// The closing-quote search that both passes share (see QuotedFieldEndSearch::Find).
+inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
+  return QuotedFieldEndSearch(line).Find(comma);
+}
+
+/// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
+/// than two bytes that begins and ends with a double quote loses both.
+inline std::size_t UnquotedLength(const char* field, std::size_t length) {
+  return length > 2 && field[0] == kQuote && field[length - 1] == kQuote ? length - 2 : length;
+}
+
+/// The writing pass over one line: calls visit(column, value) for each field value in order,
+/// with column indexes 1, 2, 3 and so on. The value is a view into `line`.
+template <typename Visit>
+void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
+  const std::size_t length = line.size();
+  const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
+  QuotedFieldEndSearch quoted(line);
+  std::size_t cut = 0;
+  int column = 1;
+  for (std::size_t i = 1; i <= length; ++i) {
+    if (bytes[i - 1] == kComma) {
+      if (bytes[cut] == kQuote) i = quoted.Find(i);
+      const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
+      const char* field = bytes + cut;
+      const std::size_t value_length = UnquotedLength(field, field_length);
+      visit(column++, std::string_view(field + (field_length - value_length) / 2, value_length));
+      cut = i;
+    }
+    if (i == length) {
+      // The last field keeps no enclosing double quotes, whatever its length.
+      std::string_view last(bytes + cut, length - cut);
+      if (!last.empty() && last.front() == kQuote && bytes[length - 1] == kQuote) {
+        last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
+      }
+      visit(column, last);
+      return;
+    }
+    // Otherwise, past the end after a quoted field closed by the last byte: the line is done.
+  }
+}
+
+/// SplitLineForWriting: the (column index, field value) pairs of one line, in order.
+std::vector<std::pair<int, std::string_view>> SplitLineForWriting(std::string_view line);
+
+}  // namespace csv2kvn

@@ -1,0 +1,165 @@
+#include "csv/line_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "csv/model_limits.h"
+#include "platform/failure.h"
+
+namespace csv2kvn {
+namespace {
+
+constexpr char kCr = 0x0D;
+constexpr char kLf = 0x0A;
+constexpr char kEndOfFileMark = 0x1A;
+
+constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
+constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;
+
+// The largest input that can lie within the model: no buffer is reserved beyond it up front.
+constexpr std::size_t kMaxModelBytes = std::size_t{kMaxLines} * (kMaxLineBytes + 2);
+
+// Closes a file on the way out of a failure; the normal path closes it and checks the result.
+class CloseOnFailure {
+ public:
+  CloseOnFailure(FileSystem& file_system, FileHandle file) : fs_(file_system), file_(file) {}
+  ~CloseOnFailure() {
+    if (armed_) fs_.Close(file_);
+  }
+  FileHandle Release() {
+    armed_ = false;
+    return file_;
+  }
+
+ private:
+  FileSystem& fs_;
+  FileHandle file_;
+  bool armed_ = true;
+};
+
+}  // namespace
+
+// Collects the file's bytes in one buffer and cuts lines from it as soon as their end is known,
+// so a file beyond the model is refused before it is read whole.
+class LineTableBuilder {
+ public:
+  void Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);  // untouched until read into
+    if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  /// Room for at least `size` more bytes; Grow(count) then adds what was put there.
+  char* Room(std::size_t size) {
+    if (capacity_ - size_ < size) Reserve(std::max(size_ + size, capacity_ * 2));
+    return bytes_.get() + size_;
+  }
+  void Grow(std::size_t count) { size_ += count; }
+
+  /// Cuts every line whose end is known. `at_end`: no more bytes follow. Returns true once the
+  /// input has ended, at 0x1A or at the end of the file.
+  bool Cut(bool at_end) {
+    const char* bytes = bytes_.get();
+    while (true) {
+      // End test, before each line.
+      if (next_ == size_) return at_end;
+      if (bytes[next_] == kEndOfFileMark) return true;
+      if (spans_.size() == static_cast<std::size_t>(kMaxLines)) throw TooManyLines(kMaxLines + 1);
+
+      // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
+      const std::size_t rest = size_ - next_;
+      const char* begin = bytes + next_;
+      const char* cr = static_cast<const char*>(std::memchr(begin, kCr, rest));
+      const std::size_t scanned = cr ? static_cast<std::size_t>(cr - begin) : rest;
+      const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, scanned));
+      if (mark) {
+        Store(static_cast<std::size_t>(mark - begin), 0);
+        continue;  // the end test stops at the mark
+      }
+      if (!cr) {
+        CheckLength(rest);
+        if (!at_end) return false;
+        Store(rest, 0);
+        continue;
+      }
+      // Line end: the CR, and an LF right after it; wait for the next byte if it is not here.
+      const std::size_t after = next_ + scanned + 1;
+      if (after == size_ && !at_end) {
+        CheckLength(scanned);
+        return false;
+      }
+      Store(scanned, after < size_ && bytes[after] == kLf ? 2 : 1);
+    }
+  }
+
+  void MoveInto(LineTable& table) {
+    table.bytes_ = std::move(bytes_);
+    table.spans_ = std::move(spans_);
+  }
+
+ private:
+  void CheckLength(std::size_t length) const {
+    if (length > kMaxLineBytes) throw LineTooLong(static_cast<int>(spans_.size()) + 1);
+  }
+
+  void Store(std::size_t length, std::size_t line_end_bytes) {
+    CheckLength(length);
+    spans_.push_back({next_, length});
+    next_ += length + line_end_bytes;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t next_ = 0;  // where the next line begins
+  std::vector<LineTable::Span> spans_;
+};
+
+void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table) {
+  FileHandle file;
+  CheckIo(file_system.OpenForReading(source_path, &file));
+  CloseOnFailure guard(file_system, file);
+
+  // One buffer for the whole file, sized by the file's size where it is known.
+  LineTableBuilder builder;
+  const std::uint64_t size_hint = file_system.SizeHint(file);
+  builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, kMaxModelBytes)) + 1);
+  std::uint64_t left = size_hint;
+
+  bool ended = false;
+  while (!ended) {
+    const std::size_t want = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(left + 1, kMinReadSize, kMaxReadSize));
+    std::size_t got = 0;
+    const ErrorCode code = file_system.Read(file, builder.Room(want), want, &got);
+    if (code != error::kBrokenPipe) CheckIo(code);  // a broken pipe is the end of the input
+    builder.Grow(got);
+    left = got < left ? left - got : 0;
+    ended = builder.Cut(got == 0);
+  }
+
+  CheckIo(file_system.Close(guard.Release()));
+  builder.MoveInto(table);
+}
+
+void CutLines(std::string bytes, LineTable& table) {
+  LineTableBuilder builder;
+  builder.Reserve(bytes.size() + 1);
+  if (!bytes.empty()) std::memcpy(builder.Room(bytes.size()), bytes.data(), bytes.size());
+  builder.Grow(bytes.size());
+  builder.Cut(true);
+  builder.MoveInto(table);
+}
+
+LineTable MakeLineTable(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  LineTable table;
+  CutLines(std::move(joined), table);
+  return table;
+}
+
+}  // namespace csv2kvn

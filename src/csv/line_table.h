@@ -1,0 +1,52 @@
+// The lines of one CSV file, held as spans into the file's bytes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace csv2kvn {
+
+/// The LineTable: the lines of the CSV file in slots 1 to LineCount, each a byte string that
+/// holds neither CR nor 0x1A. All lines share one buffer, the file's bytes as read.
+class LineTable {
+ public:
+  LineTable() = default;
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
+  LineTable(LineTable&&) = default;
+  LineTable& operator=(LineTable&&) = default;
+
+  /// LineCount: the number of lines loaded, 0 to kMaxLines.
+  int LineCount() const { return static_cast<int>(spans_.size()); }
+
+  /// Slot `k`, 1 to LineCount.
+  std::string_view Line(int k) const {
+    const Span& span = spans_[static_cast<std::size_t>(k - 1)];
+    return {bytes_.get() + span.offset, span.length};
+  }
+
+  /// Empties every slot.
+  void Clear() {
+    bytes_.reset();
+    spans_.clear();
+    spans_.shrink_to_fit();
+  }
+
+ private:
+  friend class LineTableBuilder;
+  // Offsets rather than pointers, so the buffer may grow while lines are cut from it.
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::unique_ptr<char[]> bytes_;
+  std::vector<Span> spans_;
+};
+
+/// A LineTable made from lines given in memory, for tests and tools.
+LineTable MakeLineTable(const std::vector<std::string>& lines);
+
+}  // namespace csv2kvn

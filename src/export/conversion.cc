@@ -1,0 +1,20 @@
+#include "export/conversion.h"
+
+#include "csv/column_measure.h"
+#include "csv/line_loader.h"
+#include "csv/model_limits.h"
+#include "export/export_file.h"
+
+namespace csv2kvn {
+
+void ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
+                    const std::string& export_path, const PathSyntax& syntax, LineTable& table) {
+  if (source_path.size() > kMaxPathBytes) throw SourcePathTooLong(source_path.size());
+  if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
+  LoadLines(file_system, source_path, table);
+  const Measurement measurement = MeasureColumns(table);
+  const int record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
+  WriteExportFile(file_system, export_path, source_path, syntax, table, measurement, record_length);
+}
+
+}  // namespace csv2kvn

@@ -1,0 +1,116 @@
+#include "export/export_file.h"
+
+#include <cstring>
+
+#include "export/cell_format.h"
+#include "export/kvn_format.h"
+#include "export/record.h"
+#include "platform/replacement_file.h"
+
+namespace csv2kvn {
+namespace {
+
+constexpr std::size_t kExtensionBytes = 4;
+
+// A ReplacementFile-like sink that collects the content in memory.
+class StringOut {
+ public:
+  char* Extend(std::size_t size) {
+    content_.resize(content_.size() + size);
+    return content_.data() + content_.size() - size;
+  }
+  void Append(std::string_view bytes) { content_.append(bytes); }
+  std::string Take() { return std::move(content_); }
+
+ private:
+  std::string content_;
+};
+
+template <typename Out>
+void WriteTextRecord(Out& out, kvn::RecordType type, std::string_view text,
+                     std::size_t record_length) {
+  char* record = out.Extend(record_length + kvn::kFrameSize);
+  WriteFrame(type, record_length, record);
+  FitInto(text, record_length, record + kvn::kFrameHeadSize);
+}
+
+template <typename Out>
+void WriteSeparatorRecord(Out& out, kvn::RecordType type, std::size_t record_length) {
+  char* record = out.Extend(record_length + kvn::kFrameSize);
+  WriteFrame(type, record_length, record);
+  std::memset(record + kvn::kFrameHeadSize, kvn::kSeparatorFill, record_length);
+}
+
+template <typename Out>
+void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
+                     const ColumnWidths& column_widths, std::size_t record_length) {
+  char* record = out.Extend(record_length + kvn::kFrameSize);
+  WriteFrame(type, record_length, record);
+  WriteRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
+}
+
+}  // namespace
+
+std::string BuildWidthList(const ColumnWidths& column_widths, int field_count) {
+  std::string list = "F=";
+  for (int n = 1; n <= field_count; ++n) {
+    list += std::to_string(column_widths[n]);
+    list += ',';
+  }
+  return list;
+}
+
+std::string_view SourceStem(std::string_view source_path, const PathSyntax& syntax) {
+  const std::string_view name = FileNamePart(source_path, syntax);
+  // Four bytes go whatever they are, even half of a double-byte character.
+  return name.size() > kExtensionBytes ? name.substr(0, name.size() - kExtensionBytes)
+                                       : std::string_view();
+}
+
+std::uint64_t ExportFileSize(int line_count, int record_length) {
+  const std::uint64_t records = static_cast<std::uint64_t>(line_count) + 
+      (line_count == 0 ? kvn::kRecordsBeyondLines - 1 : kvn::kRecordsBeyondLines);
+  return kvn::kHeaderSize + records * (static_cast<std::uint64_t>(record_length) + kvn::kFrameSize);
+}
+
+template <typename Out>
+void WriteExportContent(Out& out, std::string_view source_stem, const LineTable& table,
+                        const Measurement& measurement, int record_length) {
+  const std::size_t body = static_cast<std::size_t>(record_length);
+  const ColumnWidths& widths = measurement.column_widths;
+  const int line_count = table.LineCount();
+
+  const auto header =
+      BuildHeader(record_length, measurement.field_count, line_count + kvn::kRecordsBeyondLines);
+  out.Append(std::string_view(header.data(), header.size()));
+  WriteTextRecord(out, kvn::kTitleRecord, "[" + std::string(source_stem) + "]", body);
+  WriteTextRecord(out, kvn::kFormatRecord, BuildWidthList(widths, measurement.field_count), body);
+  WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
+  for (int k = 1; k <= line_count; ++k) {
+    if (k == 1) {
+      WriteLineRecord(out, kvn::kHeadingRecord, table.Line(k), widths, body);
+      WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
+    } else {
+      WriteLineRecord(out, kvn::kBodyRecord, table.Line(k), widths, body);
+    }
+  }
+  WriteSeparatorRecord(out, kvn::kClosingRecord, body);
+}
+
+void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+                     std::string_view source_path, const PathSyntax& syntax,
+                     const LineTable& table, const Measurement& measurement, int record_length) {
+  ReplacementFile file(file_system, export_path);
+  WriteExportContent(file, SourceStem(source_path, syntax), table, measurement, record_length);
+  file.Commit();
+}
+
+std::string BuildExportFile(std::string_view source_path, const PathSyntax& syntax,
+                            const LineTable& table, const Measurement& measurement,
+                            int record_length) {
+  StringOut out;
+  WriteExportContent(out, SourceStem(source_path, syntax), table, measurement, record_length);
+  return out.Take();
+}
+
+}  // namespace csv2kvn

@@ -1,0 +1,55 @@
+// The file layer the conversion runs on: one narrow interface, a thin real implementation per
+// platform (file_system_posix.cc, file_system_win32.cc) and an in-memory double in the tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/error_codes.h"
+
+namespace csv2kvn {
+
+/// An open file as a FileSystem hands it out; meaningful only to the FileSystem that made it.
+using FileHandle = std::intptr_t;
+
+/// The file operations of a conversion. Every operation but SizeHint can fail and then returns
+/// its Windows error code (error_codes.h); none of them throws.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// Opens an existing file for reading. Where the platform has share modes, others may read it
+  /// meanwhile and a file that another process holds open for writing cannot be opened (32).
+  virtual ErrorCode OpenForReading(const std::string& path, FileHandle* file) = 0;
+
+  /// The size of an open file in bytes where it is known, else 0. Only a hint for buffer sizes.
+  virtual std::uint64_t SizeHint(FileHandle file) = 0;
+
+  /// Reads up to `size` bytes at the current position; *count is 0 at the end of the file.
+  virtual ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) = 0;
+
+  /// Prepares to replace the file at `path`: fails as creating it for writing would (3 when its
+  /// folder is missing, 5 when an existing file may not be written, 32 when another process holds
+  /// it), then creates a new, empty file exclusively in the same folder, opened for writing. Its
+  /// name goes to *temp_path; RenameOver later moves it into place.
+  virtual ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
+                                      FileHandle* file) = 0;
+
+  /// Writes all `size` bytes at the end of the file, or fails.
+  virtual ErrorCode Write(FileHandle file, const char* data, std::size_t size) = 0;
+
+  /// Closes a file from OpenForReading or CreateReplacement. The handle is gone even on failure.
+  virtual ErrorCode Close(FileHandle file) = 0;
+
+  /// Moves the closed file `from` to `to`, replacing a file there in one step.
+  virtual ErrorCode RenameOver(const std::string& from, const std::string& to) = 0;
+
+  /// Deletes one file.
+  virtual ErrorCode Delete(const std::string& path) = 0;
+};
+
+/// The real file system of the platform the program was built for.
+FileSystem& RealFileSystem();
+
+}  // namespace csv2kvn

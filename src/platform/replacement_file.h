@@ -1,0 +1,53 @@
+// Writing a file so that it replaces an earlier one whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace csv2kvn {
+
+/// The new content of the file at `path`, written through a large buffer into a temporary file
+/// beside it and moved over `path` by Commit once everything is written and closed. If anything
+/// fails, or the object goes before Commit, the temporary file is closed and deleted and the
+/// earlier file stays byte for byte as it was.
+class ReplacementFile {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
+
+  /// Creates the temporary file; throws IoFailure with the creation's code.
+  ReplacementFile(FileSystem& file_system, std::string path,
+                  std::size_t buffer_size = kDefaultBufferSize);
+  ~ReplacementFile();
+
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  /// Room for the next `size` bytes of the content, to be filled by the caller before the next
+  /// call. Throws IoFailure when handing the buffer to the system fails.
+  char* Extend(std::size_t size);
+
+  /// Appends `bytes` to the content.
+  void Append(std::string_view bytes);
+
+  /// Writes what is buffered, closes the file and moves it over `path`. Throws IoFailure.
+  void Commit();
+
+ private:
+  void Flush();
+  void Discard() noexcept;
+
+  FileSystem& file_system_;
+  std::string path_;
+  std::string temp_path_;
+  FileHandle file_ = 0;
+  bool open_ = false;
+  bool committed_ = false;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace csv2kvn
