@@ -1,5 +1,7 @@
 #include "csv/column_measure.h"
 
+#include <cstring>
+
 #include "csv/field_splitter.h"
 
 namespace csv2kvn {
@@ -17,24 +19,26 @@ void UpdateColumn(Measurement& measurement, int line_number, int column, std::si
 
 void MeasureLine(std::string_view line, int line_number, Measurement& measurement) {
   // Unlike the writing pass, the last byte is never a separator here: the last field is
-  // measured raw, with its enclosing double quotes and a trailing comma.
+  // measured raw, with its enclosing double quotes and a trailing comma. The scan ends there,
+  // or once a cut reaches or passes the last byte.
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   QuotedFieldEndSearch quoted(line);
   std::size_t cut = 0;
   int column = 1;
-  for (std::size_t i = 1; i <= length; ++i) {
-    if (i == length) {
+  while (cut < length) {
+    // The next separator among positions cut + 1 to L - 1.
+    const void* comma = std::memchr(bytes + cut, kComma, length - 1 - cut);
+    if (!comma) {
       UpdateColumn(measurement, line_number, column, length - cut);
       break;
     }
-    if (bytes[i - 1] == kComma) {
-      if (bytes[cut] == kQuote) i = quoted.Find(i);
-      const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
-      UpdateColumn(measurement, line_number, column, UnquotedLength(bytes + cut, field_length));
-      ++column;
-      cut = i;
-    }
+    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes) + 1;
+    if (bytes[cut] == kQuote) i = quoted.Find(i);
+    const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
+    UpdateColumn(measurement, line_number, column, UnquotedLength(bytes + cut, field_length));
+    ++column;
+    cut = i;
   }
   if (column > kMaxColumns) throw TooManyColumns(line_number);
   if (column > measurement.field_count) measurement.field_count = column;

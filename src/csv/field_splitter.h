@@ -47,30 +47,33 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
 template <typename Visit>
 void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
   const std::size_t length = line.size();
+  if (length == 0) return;
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   QuotedFieldEndSearch quoted(line);
   std::size_t cut = 0;
   int column = 1;
-  for (std::size_t i = 1; i <= length; ++i) {
-    if (bytes[i - 1] == kComma) {
-      if (bytes[cut] == kQuote) i = quoted.Find(i);
-      const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
-      const char* field = bytes + cut;
-      const std::size_t value_length = UnquotedLength(field, field_length);
-      visit(column++, std::string_view(field + (field_length - value_length) / 2, value_length));
-      cut = i;
-    }
-    if (i == length) {
-      // The last field keeps no enclosing double quotes, whatever its length.
-      std::string_view last(bytes + cut, length - cut);
-      if (!last.empty() && last.front() == kQuote && bytes[length - 1] == kQuote) {
-        last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
-      }
-      visit(column, last);
+  // From comma to comma: the bytes between them are never separators, so memchr skips them.
+  while (const void* comma = std::memchr(bytes + cut, kComma, length - cut)) {
+    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes) + 1;
+    if (bytes[cut] == kQuote) i = quoted.Find(i);
+    const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
+    const char* field = bytes + cut;
+    const std::size_t value_length = UnquotedLength(field, field_length);
+    visit(column++, std::string_view(field + (field_length - value_length) / 2, value_length));
+    cut = i;
+    // A comma at the last byte leaves an empty last field; past the end, after a quoted field
+    // closed by the last byte, the line is done.
+    if (cut >= length) {
+      if (cut == length) visit(column, std::string_view());
       return;
     }
-    // Otherwise, past the end after a quoted field closed by the last byte: the line is done.
   }
+  // The last field keeps no enclosing double quotes, whatever its length.
+  std::string_view last(bytes + cut, length - cut);
+  if (last.front() == kQuote && bytes[length - 1] == kQuote) {
+    last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
+  }
+  visit(column, last);
 }
 
 /// SplitLineForWriting: the (column index, field value) pairs of one line, in order.

@@ -9,7 +9,13 @@
 
 namespace csv2kvn {
 
+#ifdef CSV2KVN_BENCH_LIFT_LINE_LIMIT
+// Only for the benchmark's own build of the converter (bench/CMakeLists.txt), which measures how
+// the cost grows with files longer than the model allows. No shipped program defines it.
+inline constexpr int kMaxLines = 1 << 20;
+#else
 inline constexpr int kMaxLines = 32000;
+#endif
 inline constexpr int kMaxColumns = 100;
 inline constexpr int kMaxWidth = 127;
 inline constexpr std::size_t kMaxPathBytes = 255;

@@ -1,6 +1,7 @@
 #include "export/cell_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "csv/field_splitter.h"
@@ -9,12 +10,21 @@
 
 namespace csv2kvn {
 
+namespace {
+
+// The twelve numeric bytes + , - . and 0 to 9, by unsigned byte value.
+constexpr std::array<bool, 256> kNumericBytes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char byte : std::string_view("+,-.0123456789")) table[byte] = true;
+  return table;
+}();
+
+}  // namespace
+
 bool IsNumericValue(std::string_view value) {
   if (value.empty()) return false;
   for (const char c : value) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    const bool numeric = (byte >= '0' && byte <= '9') || (byte >= '+' && byte <= '.');
-    if (!numeric) return false;
+    if (!kNumericBytes[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }
