@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kSource = "work/fruit.csv";
 constexpr const char* kExport = "app/kelvane/temp.kvn";
-const std::string kEarlierExport = "earlier export, longer than the new content will be " +
-                                   std::string(2000, '#');
+const std::string kEarlierExport =
+    "earlier export, longer than the new content will be " + std::string(2000, '#');
 
 struct Fixture {
   FakeFileSystem fs;
@@ -51,8 +51,8 @@ TEST(ConversionTest, EveryFailedOperationKeepsTheEarlierExport) {
     ErrorCode code;
   };
   const Case cases[] = {
-      {FsOp::kOpenForReading, 1, 32}, {FsOp::kRead, 1, 30},       {FsOp::kClose, 1, 6},
-      {FsOp::kCreateReplacement, 1, 5}, {FsOp::kWrite, 1, 112},   {FsOp::kClose, 2, 29},
+      {FsOp::kOpenForReading, 1, 32},   {FsOp::kRead, 1, 30},   {FsOp::kClose, 1, 6},
+      {FsOp::kCreateReplacement, 1, 5}, {FsOp::kWrite, 1, 112}, {FsOp::kClose, 2, 29},
       {FsOp::kRenameOver, 1, 5},
   };
   for (const Case& test : cases) {
@@ -109,7 +109,8 @@ TEST(ConversionTest, BeyondTheModelIsRefusedBeforeTheExportIsTouched) {
   const std::string long_source = "work/" + std::string(251, 's');  // 256 bytes
   const Case cases[] = {
       {kSource, kExport, too_many_lines, ModelLimitFailure::Limit::kLines},
-      {kSource, kExport, "a\r\n" + std::string(101, ',') + "\r\n", ModelLimitFailure::Limit::kColumns},
+      {kSource, kExport, "a\r\n" + std::string(101, ',') + "\r\n",
+       ModelLimitFailure::Limit::kColumns},
       {kSource, kExport, "a," + std::string(128, 'w'), ModelLimitFailure::Limit::kWidth},
       {long_source, kExport, "a", ModelLimitFailure::Limit::kSourcePath},
       {kSource, "app/kelvane/" + std::string(244, 'e'), "a", ModelLimitFailure::Limit::kExportPath},

@@ -40,10 +40,10 @@ std::string Header(int record_length, int field_count, int record_count) {
 
 TEST(ExportFileTest, WorkedExampleByteForByte) {
   const std::string expected =
-      Header(8, 2, 7) + Record(0x01, 0x00, "[fruit] ", 0x07) + Record(0x02, 0x00, "F=5,3,  ", 0x03) +
-      Record(0x03, 0x80, "~~~~~~~~", 0x07) + Record(0x03, 0x00, "Name Qty", 0x07) +
-      Record(0x03, 0x80, "~~~~~~~~", 0x07) + Record(0x04, 0x00, "apple 12", 0x07) +
-      Record(0x00, 0x80, "~~~~~~~~", 0x07);
+      Header(8, 2, 7) + Record(0x01, 0x00, "[fruit] ", 0x07) +
+      Record(0x02, 0x00, "F=5,3,  ", 0x03) + Record(0x03, 0x80, "~~~~~~~~", 0x07) +
+      Record(0x03, 0x00, "Name Qty", 0x07) + Record(0x03, 0x80, "~~~~~~~~", 0x07) +
+      Record(0x04, 0x00, "apple 12", 0x07) + Record(0x00, 0x80, "~~~~~~~~", 0x07);
   ASSERT_EQ(expected.size(), 972u);
   EXPECT_EQ(Export("Name,Qty\r\napple,12\r\n", "C:\\work\\fruit.csv"), expected);
   EXPECT_EQ(ExportFileSize(2, 8), 972u);
@@ -65,9 +65,9 @@ TEST(ExportFileTest, RecordOrderAndSizeForOneAndManyLines) {
 
   const std::string many = Export("h\r\n1\r\n2\r\n3", "many.csv");
   ASSERT_EQ(many.size(), ExportFileSize(4, 2));
-  const std::string kinds_and_flags[] = {Bytes({1, 0}), Bytes({2, 0}), Bytes({3, 0x80}),
+  const std::string kinds_and_flags[] = {Bytes({1, 0}), Bytes({2, 0}),    Bytes({3, 0x80}),
                                          Bytes({3, 0}), Bytes({3, 0x80}), Bytes({4, 0}),
-                                         Bytes({4, 0}), Bytes({4, 0}), Bytes({0, 0x80})};
+                                         Bytes({4, 0}), Bytes({4, 0}),    Bytes({0, 0x80})};
   for (std::size_t r = 0; r < std::size(kinds_and_flags); ++r) {
     EXPECT_EQ(many.substr(146 + r * 112, 2), kinds_and_flags[r]) << "record " << r + 1;
   }
@@ -109,7 +109,9 @@ TEST(SourceStemTest, FileNameLessItsLastFourBytes) {
       // 表 ends in 0x5C, the byte of "\": the name still starts after the real delimiter.
       {"C:\\\x95\x5c\\\x95\x5c\x8e\xa6.csv", kCp932WindowsSyntax, "\x95\x5c\x8e\xa6"},
       // Four bytes go even when that splits a double-byte character.
-      {"C:\\\x95\x5c\x95\x5c" "a", kCp932WindowsSyntax, "\x95"},
+      {"C:\\\x95\x5c\x95\x5c"
+       "a",
+       kCp932WindowsSyntax, "\x95"},
       {"/home/u/fruit.csv", kPosixSyntax, "fruit"},
       {"/home/u/a\\b.csv", kPosixSyntax, "a\\b"},
   };

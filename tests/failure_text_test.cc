@@ -20,8 +20,9 @@ TEST(IoFailureTest, MessageChosenByTheCode) {
     std::string text;  // the report's text, period included
   };
   const Case cases[] = {
-      {2, "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
-          "\x82\xf1."},
+      {2,
+       "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
+       "\x82\xf1."},
       {3, "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."},
       {32, "I/O \x83\x47\x83\x89\x81\x5b (32)"},  // ends in ")": no period
       {112, "I/O \x83\x47\x83\x89\x81\x5b (112)"},
@@ -44,8 +45,8 @@ TEST(ReportTextTest, PeriodAfterALastCharacterAboveTheFullStop) {
   EXPECT_EQ(ReportText(""), "");
   EXPECT_EQ(ReportText("a"), "a.");
   EXPECT_EQ(ReportText("0"), "0.");
-  EXPECT_EQ(ReportText("x."), "x.");   // equal: none
-  EXPECT_EQ(ReportText("x)"), "x)");   // below: none
+  EXPECT_EQ(ReportText("x."), "x.");  // equal: none
+  EXPECT_EQ(ReportText("x)"), "x)");  // below: none
   EXPECT_EQ(ReportText("x-"), "x-");
   EXPECT_EQ(ReportText("\xb1"), "\xb1.");  // half-width katakana, one byte
   // A double-byte character whose trailing byte is below "." does not occur in code page 932,

@@ -17,10 +17,10 @@ namespace {
 using testing::Q;
 
 struct SplitCase {
-  const char* line;                      // Q stands for a double quote
-  std::map<int, int> widths;             // the measuring pass: column -> width
-  int columns;                           // the measuring pass: the line's column count
-  std::vector<const char*> values;       // the writing pass, columns 1, 2, 3, ...
+  const char* line;                 // Q stands for a double quote
+  std::map<int, int> widths;        // the measuring pass: column -> width
+  int columns;                      // the measuring pass: the line's column count
+  std::vector<const char*> values;  // the writing pass, columns 1, 2, 3, ...
 };
 
 // Both passes over the same lines: they agree on comma-ended fields and differ at a line's end.
@@ -82,10 +82,10 @@ TEST(SplitLineForWritingTest, ValuesOfEachLine) {
 
 TEST(FindQuotedFieldEndTest, SearchFromTheCommaThatStartedIt) {
   // Positions are 1-based; the comma that starts each search is at position 3 or 2.
-  EXPECT_EQ(FindQuotedFieldEnd(Q("Qa,bQ,c"), 3), 6u);  // a comma after a double quote
-  EXPECT_EQ(FindQuotedFieldEnd(Q("Qb,cQ"), 3), 6u);    // the last byte closes the field: L + 1
-  EXPECT_EQ(FindQuotedFieldEnd(Q("Qabc,d"), 5), 5u);   // never closed: the comma itself
-  EXPECT_EQ(FindQuotedFieldEnd(Q("Q,abcQ,x"), 2), 2u); // the opening quote before the comma
+  EXPECT_EQ(FindQuotedFieldEnd(Q("Qa,bQ,c"), 3), 6u);   // a comma after a double quote
+  EXPECT_EQ(FindQuotedFieldEnd(Q("Qb,cQ"), 3), 6u);     // the last byte closes the field: L + 1
+  EXPECT_EQ(FindQuotedFieldEnd(Q("Qabc,d"), 5), 5u);    // never closed: the comma itself
+  EXPECT_EQ(FindQuotedFieldEnd(Q("Q,abcQ,x"), 2), 2u);  // the opening quote before the comma
 }
 
 TEST(QuotedFieldEndSearchTest, RepeatedSearchesAgreeWithSingleOnes) {
@@ -144,8 +144,9 @@ TEST(MeasureColumnsTest, RefusesColumnsAndWidthsBeyondTheModel) {
             ModelLimitFailure::Limit::kColumns);
 
   const std::string widest(kMaxWidth, 'x');
-  EXPECT_EQ(MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")})).column_widths[1],
-            kMaxWidth);
+  EXPECT_EQ(
+      MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")})).column_widths[1],
+      kMaxWidth);
   EXPECT_EQ(RefusalOf({"a,b", "a," + widest + "x"}, &message), ModelLimitFailure::Limit::kWidth);
   EXPECT_EQ(message.substr(0, 4), "2 \x8d\x73");  // "2 行..."
   // A last field is measured raw: its enclosing quotes count.

@@ -1,18 +1,17 @@
 // The real POSIX file layer, in a temporary folder.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
-#include "platform/failure.h"
 
 namespace csv2kvn {
 namespace {

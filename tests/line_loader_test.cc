@@ -36,8 +36,12 @@ const std::vector<LoadCase>& Cases() {
       {"a\rb\r", {"a", "b"}},
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\n\rb", {"a\n", "b"}},
-      {"ab\x1a" "cd\r\nef", {"ab"}},
-      {"ab\r\n\x1a" "cd", {"ab"}},
+      {"ab\x1a"
+       "cd\r\nef",
+       {"ab"}},
+      {"ab\r\n\x1a"
+       "cd",
+       {"ab"}},
       {"\x1a", {}},
       {"a\r", {"a"}},
       {"a\r\x1a\r\nb", {"a"}},
@@ -57,8 +61,8 @@ TEST(LoadLinesTest, CutsLinesWhereverTheReadsEnd) {
       fs.max_read_size = read_size;
       LineTable table;
       LoadLines(fs, "in.csv", table);
-      EXPECT_EQ(Lines(table), test.lines) << "bytes " << ::testing::PrintToString(test.bytes)
-                                          << " read size " << read_size;
+      EXPECT_EQ(Lines(table), test.lines)
+          << "bytes " << ::testing::PrintToString(test.bytes) << " read size " << read_size;
       EXPECT_EQ(fs.open_files(), 0);
     }
   }

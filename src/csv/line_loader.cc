@@ -131,8 +131,8 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
 
   bool ended = false;
   while (!ended) {
-    const std::size_t want = static_cast<std::size_t>(
-        std::clamp<std::uint64_t>(left + 1, kMinReadSize, kMaxReadSize));
+    const std::size_t want =
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, kMinReadSize, kMaxReadSize));
     std::size_t got = 0;
     const ErrorCode code = file_system.Read(file, builder.Room(want), want, &got);
     if (code != error::kBrokenPipe) CheckIo(code);  // a broken pipe is the end of the input
