@@ -4,6 +4,7 @@
 // and no work on the bytes at all.
 //
 //   kvn_bench_floor SOURCE.csv EXPORT.kvn EXPORT_BYTES
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/large_buffer.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ std::uint64_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
   CheckIo(fs.OpenForReading(path, &file));
   const std::size_t capacity = static_cast<std::size_t>(fs.SizeHint(file)) + 1;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  csv2kvn::AdviseLargeBuffer(buffer.get(), capacity);  // as the converter's buffer
   // One call for the whole file where the system allows it, then the one that finds the end.
   std::uint64_t total = 0;
   std::size_t got = 0;

@@ -41,7 +41,8 @@ void AppendNumber(Random& random, int length, std::string& out) {
     --length;
   }
   const int point = length >= 3 && random.Between(0, 1) ? random.Between(1, length - 2) : -1;
-  for (int i = 0; i < length; ++i) out += i == point ? '.' : static_cast<char>('0' + random.Between(0, 9));
+  for (int i = 0; i < length; ++i)
+    out += i == point ? '.' : static_cast<char>('0' + random.Between(0, 9));
 }
 
 void AppendWord(Random& random, int length, std::string& out, bool commas) {

@@ -1,7 +1,6 @@
 #include "csv/column_measure.h"
 
-#include <cstring>
-
+#include "csv/comma_scanner.h"
 #include "csv/field_splitter.h"
 
 namespace csv2kvn {
@@ -24,16 +23,17 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   QuotedFieldEndSearch quoted(line);
+  CommaScanner commas(line);
   std::size_t cut = 0;
   int column = 1;
   while (cut < length) {
-    // The next separator among positions cut + 1 to L - 1.
-    const void* comma = std::memchr(bytes + cut, kComma, length - 1 - cut);
-    if (!comma) {
+    // The next separator among positions cut + 1 to L - 1 (0-based indexes cut to L - 2).
+    const std::size_t comma = commas.Next(cut);
+    if (comma + 1 >= length) {
       UpdateColumn(measurement, line_number, column, length - cut);
       break;
     }
-    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes) + 1;
+    std::size_t i = comma + 1;
     if (bytes[cut] == kQuote) i = quoted.Find(i);
     const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
     UpdateColumn(measurement, line_number, column, UnquotedLength(bytes + cut, field_length));

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "csv/comma_scanner.h"
+
 namespace csv2kvn {
 
 inline constexpr char kComma = ',';
@@ -50,11 +52,12 @@ void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
   if (length == 0) return;
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   QuotedFieldEndSearch quoted(line);
+  CommaScanner commas(line);
   std::size_t cut = 0;
   int column = 1;
-  // From comma to comma: the bytes between them are never separators, so memchr skips them.
-  while (const void* comma = std::memchr(bytes + cut, kComma, length - cut)) {
-    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes) + 1;
+  // From comma to comma: the bytes between them are never separators.
+  for (std::size_t comma; (comma = commas.Next(cut)) < length;) {
+    std::size_t i = comma + 1;
     if (bytes[cut] == kQuote) i = quoted.Find(i);
     const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
     const char* field = bytes + cut;

@@ -6,6 +6,7 @@
 
 #include "csv/model_limits.h"
 #include "platform/failure.h"
+#include "platform/large_buffer.h"
 
 namespace csv2kvn {
 namespace {
@@ -47,6 +48,7 @@ class LineTableBuilder {
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);  // untouched until read into
+    AdviseLargeBuffer(bigger.get(), capacity);
     if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
     bytes_ = std::move(bigger);
     capacity_ = capacity;

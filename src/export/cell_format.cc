@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "csv/field_splitter.h"
@@ -19,12 +20,42 @@ constexpr std::array<bool, 256> kNumericBytes = [] {
   return table;
 }();
 
+// Whether all eight bytes of `word` are numeric: 0x2B to 0x39 but not 0x2F. Numbers are the
+// long values that must be read to their end, so they are judged a word at a time. Once no byte
+// has its top bit set, adding a constant to every byte cannot carry into the next byte, and the
+// top bit of each byte tells the comparison.
+bool AllNumeric(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = 0x80 * kOnes;
+  if (word & kTopBits) return false;                                        // a byte from 0x80 up
+  const std::uint64_t from_2b = (word + (0x80 - 0x2B) * kOnes) & kTopBits;  // byte >= 0x2B
+  const std::uint64_t from_3a = (word + (0x80 - 0x3A) * kOnes) & kTopBits;  // byte >= 0x3A
+  const std::uint64_t not_slash = ((word ^ (0x2F * kOnes)) + 0x7F * kOnes) & kTopBits;
+  return (from_2b & ~from_3a & not_slash) == kTopBits;
+}
+
+// Copies `value` into a cell of `width` bytes that already holds spaces.
+void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
+  // A cut keeps the beginning of the value, numbers included.
+  if (value.size() < width && IsNumericValue(value)) {
+    std::memcpy(cell + (width - value.size()), value.data(), value.size());
+  } else if (!value.empty()) {
+    std::memcpy(cell, value.data(), std::min(value.size(), width));
+  }
+}
+
 }  // namespace
 
 bool IsNumericValue(std::string_view value) {
   if (value.empty()) return false;
-  for (const char c : value) {
-    if (!kNumericBytes[static_cast<unsigned char>(c)]) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, value.data() + i, sizeof word);
+    if (!AllNumeric(word)) return false;
+  }
+  for (; i < value.size(); ++i) {
+    if (!kNumericBytes[static_cast<unsigned char>(value[i])]) return false;
   }
   return true;
 }
@@ -35,14 +66,8 @@ std::string PadLeft(std::string_view value, std::size_t width) {
 }
 
 void FormatCellInto(std::string_view value, std::size_t width, char* out) {
-  // A cut keeps the beginning of the value, numbers included.
-  if (value.size() < width && IsNumericValue(value)) {
-    const std::size_t pad = width - value.size();
-    std::memset(out, kvn::kPad, pad);
-    std::memcpy(out + pad, value.data(), value.size());
-  } else {
-    FitInto(value, width, out);
-  }
+  std::memset(out, kvn::kPad, width);
+  PlaceInCell(value, width, out);
 }
 
 std::string FormatCell(std::string_view value, std::size_t width) {
@@ -53,11 +78,13 @@ std::string FormatCell(std::string_view value, std::size_t width) {
 
 void WriteRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out) {
+  // The body starts as spaces, so each value only needs copying into its cell.
+  std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
   ForEachFieldForWriting(line, [&](int column, std::string_view value) {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     if (width <= record_length - used) {
-      FormatCellInto(value, width, out + used);
+      PlaceInCell(value, width, out + used);
       used += width;
     } else {
       // Within the model the cells never pass record_length; beyond it the body is cut.
@@ -67,7 +94,6 @@ void WriteRecordBody(std::string_view line, const ColumnWidths& column_widths,
       used = record_length;
     }
   });
-  std::memset(out + used, kvn::kPad, record_length - used);
 }
 
 std::string BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
