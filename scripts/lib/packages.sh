@@ -16,3 +16,8 @@ ensure_packages() {
 
 # What every build needs.
 CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+
+# The Windows program: the cross compiler, and Wine on a headless X server with a Japanese locale
+# and fonts for its tests; zip for the release.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
+                  fonts-ipafont-gothic zip)
