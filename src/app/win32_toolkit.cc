@@ -57,10 +57,11 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
   if (!RegisterClasses()) return;
   // A zero-sized window in the middle of the screen, so that the dialog and the box it owns
   // open there.
-  application_window_ = CreateWindowExW(
-      0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-      instance_, this);
+  application_window_ =
+      CreateWindowExW(0, kApplicationClass, L"",
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                      nullptr, nullptr, instance_, this);
   if (application_window_ && icon_) {
     SendMessageW(application_window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   }
@@ -130,8 +131,8 @@ void Win32Toolkit::SetWindowBounds(const WindowBounds& bounds) {
 
 bool Win32Toolkit::StartTimer(int interval_ms, std::function<void()> on_tick) {
   if (!timer_window_) {
-    timer_window_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    instance_, this);
+    timer_window_ =
+        CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
     if (!timer_window_) return false;
   }
   on_tick_ = std::move(on_tick);
@@ -200,8 +201,7 @@ int Win32Toolkit::RunLoop() {
 
 void Win32Toolkit::Quit(int code) { PostQuitMessage(code); }
 
-LRESULT CALLBACK Win32Toolkit::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK Win32Toolkit::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

@@ -110,7 +110,8 @@ class Win32FileSystem : public FileSystem {
 
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
     // Write-through: the call returns once the move has reached the disk.
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return GetLastError();
     }
     return error::kSuccess;

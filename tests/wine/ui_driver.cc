@@ -6,6 +6,7 @@
 // usage: kvn_ui_driver.exe PROGRAM.exe DATA_FOLDER WORK_FOLDER [CASE...]
 //   DATA_FOLDER holds fruit.csv and its export fruit.kvn; WORK_FOLDER must not exist yet.
 #include <windows.h>
+// After <windows.h>, which it builds on.
 #include <commdlg.h>
 
 #include <cstdio>
@@ -21,7 +22,9 @@ namespace {
 // Control ids of the open dialog and of a message box.
 constexpr int kFilterComboId = 0x470;
 constexpr int kFileNameBoxId = 0x47C;
+constexpr int kReadOnlyBoxId = 0x410;
 constexpr int kBoxTextId = 0xFFFF;
+constexpr int kBoxIconId = 0x440;
 
 constexpr DWORD kAppearTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 10000;
@@ -37,13 +40,13 @@ constexpr char kFileNotFound[] =  // ファイルが見つかりません.
 constexpr char kBadFileName[] =  // 不正なファイル名です.
     "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7.";
 constexpr char kInUse[] = "I/O \x83\x47\x83\x89\x81\x5b (32)";  // I/O エラー (32)
-constexpr char kFolderWith5C[] = "\x95\x5c";                     // 表, trailing byte "\"
+constexpr char kFolderWith5C[] = "\x95\x5c";                    // 表, trailing byte "\"
 constexpr char kEarlierExport[] = "an export file of an earlier run";
 
 std::wstring Widen(UINT code_page, const std::string& text) {
   if (text.empty()) return {};
-  const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                       length);
@@ -65,7 +68,9 @@ std::string ReadFileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
@@ -137,8 +142,8 @@ bool IsMessageBox(HWND window) {
 // CDM_GETFOLDERPATH writes into a buffer that must lie in the dialog's own process.
 std::wstring DialogFolder(HANDLE process, HWND dialog) {
   constexpr SIZE_T kChars = MAX_PATH * 2;
-  void* remote = VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE,
-                                PAGE_READWRITE);
+  void* remote = VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t),
+                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   if (!remote) return L"(VirtualAllocEx failed)";
   DWORD_PTR result = 0;
   std::wstring folder(kChars, L'\0');
@@ -182,7 +187,8 @@ int ButtonCount(HWND box) {
   EnumChildWindows(
       box,
       [](HWND child, LPARAM param) -> BOOL {
-        if (ClassName(child) == L"Button" && IsWindowVisible(child)) ++*reinterpret_cast<int*>(param);
+        if (ClassName(child) == L"Button" && IsWindowVisible(child))
+          ++*reinterpret_cast<int*>(param);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&count));
@@ -214,9 +220,10 @@ struct Case {
   bool earlier_export;      // kelvane\temp.kvn exists before the run
   Hold hold;
   Action action;
-  std::string typed;        // the file name typed, in the program folder
-  std::string box_text;     // the failure box's text, in code page 932; empty: no box
+  std::string typed;     // the file name typed, in the program folder
+  std::string box_text;  // the failure box's text, in code page 932; empty: no box
   enum { kConverted, kUnchanged, kAbsent } export_after;
+  DWORD linger_ms = 0;  // how long the dialog, and the box, stay open before the user acts
 };
 
 struct Context {
@@ -255,9 +262,9 @@ class CaseRun {
     Expect(CreateDirectoryA(folder_.c_str(), nullptr), "cannot create " + folder_);
     Expect(CopyFileA(context_.program.c_str(), (folder_ + "\\csv2kvn.exe").c_str(), TRUE),
            "cannot copy the program");
-    Expect(CopyFileA((context_.data + "\\fruit.csv").c_str(), (folder_ + "\\fruit.csv").c_str(),
-                     TRUE),
-           "cannot copy fruit.csv");
+    Expect(
+        CopyFileA((context_.data + "\\fruit.csv").c_str(), (folder_ + "\\fruit.csv").c_str(), TRUE),
+        "cannot copy fruit.csv");
     if (case_.kelvane) Expect(CreateDirectoryA(export_folder_.c_str(), nullptr), "no kelvane");
     if (case_.earlier_export) std::ofstream(export_path_, std::ios::binary) << kEarlierExport;
   }
@@ -294,6 +301,7 @@ class CaseRun {
     if (!dialog) return Expect(false, "no open dialog appeared");
     CheckForm(pid);
     CheckDialog(process, dialog);
+    Linger(process, "the dialog");
 
     if (case_.action == Action::kCancel) {
       Press(dialog, IDCANCEL);
@@ -314,34 +322,60 @@ class CaseRun {
       Expect(caption == L"csv2kvn", "box caption: " + Utf8(caption));
       Expect(text == Widen(932, case_.box_text), "box text: " + Utf8(text));
       Expect(ButtonCount(box) == 1, "box buttons: " + std::to_string(ButtonCount(box)));
+      // The icon's handle is the program's own, so only its presence can be seen from here.
+      Expect(SendMessageW(GetDlgItem(box, kBoxIconId), STM_GETICON, 0, 0) != 0, "no icon");
+      Linger(process, "the failure box");
       Press(box, IDOK);
       last_step = GetTickCount();
     }
 
-    if (WaitForSingleObject(process, kExitTimeoutMs) != WAIT_OBJECT_0) {
-      return Expect(false, "the program did not end by itself");
+    // Form1 shows, off the screen, once it is the main window, until the program ends.
+    bool shown = false;
+    RECT shown_at = {};
+    while (WaitForSingleObject(process, 10) == WAIT_TIMEOUT) {
+      if (GetTickCount() - last_step > kExitTimeoutMs) {
+        return Expect(false, "the program did not end by itself");
+      }
+      if (!shown && IsWindowVisible(form_)) {
+        shown = true;
+        GetWindowRect(form_, &shown_at);
+      }
     }
     exit_ms_ = GetTickCount() - last_step;
+    Expect(shown, "Form1 was never shown");
+    if (shown) Expect(IsOffScreen(shown_at), "Form1 shown at " + Describe(shown_at));
     DWORD code = 99;
     GetExitCodeProcess(process, &code);
     Expect(code == 0, "exit code " + std::to_string(code));
     Expect(exit_ms_ <= kExitBoundMs, "ended only after " + std::to_string(exit_ms_) + " ms");
   }
 
+  // The program waits while the user does; the timer's ticks meanwhile change nothing.
+  void Linger(HANDLE process, const char* what) {
+    if (case_.linger_ms == 0) return;
+    Expect(WaitForSingleObject(process, case_.linger_ms) == WAIT_TIMEOUT,
+           std::string("the program ended while ") + what + " was open");
+  }
+
+  static bool IsOffScreen(const RECT& rect) {
+    return rect.left == -250 && rect.top == -200 && rect.right == -125 && rect.bottom == -118;
+  }
+  static std::string Describe(const RECT& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+  }
+
   // Form1 exists, hidden, wholly above and left of the screen while the dialog is open.
   void CheckForm(DWORD pid) {
-    HWND form = nullptr;
     for (HWND window : WindowsOf(pid)) {
-      if (ClassName(window) == L"TForm1") form = window;
+      if (ClassName(window) == L"TForm1") form_ = window;
     }
-    if (!form) return Expect(false, "no window TForm1");
+    if (!form_) return Expect(false, "no window TForm1");
     RECT rect;
-    GetWindowRect(form, &rect);
-    Expect(rect.left == -250 && rect.top == -200 && rect.right == -125 && rect.bottom == -118,
-           "Form1 at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
-               std::to_string(rect.right) + "," + std::to_string(rect.bottom));
-    Expect(!IsWindowVisible(form), "Form1 is visible while the dialog is open");
-    Expect(WindowText(form) == L"Form1", "Form1's caption: " + Utf8(WindowText(form)));
+    GetWindowRect(form_, &rect);
+    Expect(IsOffScreen(rect), "Form1 at " + Describe(rect));
+    Expect(!IsWindowVisible(form_), "Form1 is visible while the dialog is open");
+    Expect(WindowText(form_) == L"Form1", "Form1's caption: " + Utf8(WindowText(form_)));
   }
 
   void CheckDialog(HANDLE process, HWND dialog) {
@@ -355,7 +389,12 @@ class CaseRun {
     for (const std::wstring& entry : filters.entries) got += " [" + Utf8(entry) + "]";
     Expect(filters.entries == expected, "filter entries:" + got);
     Expect(filters.selected == 0, "selected filter " + std::to_string(filters.selected));
-    Expect(WindowText(dialog).find(L"csv2kvn") == std::wstring::npos, "the dialog has a title of ours");
+    Expect(WindowText(dialog).find(L"csv2kvn") == std::wstring::npos,
+           "the dialog has a title of ours");
+    Expect((GetWindowLongW(dialog, GWL_STYLE) & WS_THICKFRAME) != 0,
+           "the dialog cannot be resized");
+    const HWND read_only_box = GetDlgItem(dialog, kReadOnlyBoxId);
+    Expect(!read_only_box || !IsWindowVisible(read_only_box), "the read-only box shows");
   }
 
   void CheckFiles() {
@@ -383,6 +422,7 @@ class CaseRun {
   std::string folder_;
   std::string export_folder_;
   std::string export_path_;
+  HWND form_ = nullptr;
   DWORD exit_ms_ = 0;
   std::vector<std::string> failures_;
 };
@@ -406,12 +446,13 @@ int main(int argc, char** argv) {
 
   using enum Action;
   const Case cases[] = {
-      {"convert", "convert", true, true, Hold::kNothing, kOpen, "fruit.csv", "", Case::kConverted},
+      {"convert", "convert", true, true, Hold::kNothing, kOpen, "fruit.csv", "", Case::kConverted,
+       2500},
       {"cancel-without-export", "cancel1", true, false, Hold::kNothing, kCancel, "", "",
        Case::kAbsent},
       {"cancel-with-export", "cancel2", true, true, Hold::kNothing, kCancel, "", "", Case::kAbsent},
       {"missing-file", "missing", true, true, Hold::kNothing, kOpen, "nothere.csv", kFileNotFound,
-       Case::kUnchanged},
+       Case::kUnchanged, 2500},
       {"no-kelvane", "nokelvane", false, false, Hold::kNothing, kOpen, "fruit.csv", kBadFileName,
        Case::kAbsent},
       {"csv-held-for-writing", "csvheld", true, true, Hold::kCsvForWriting, kOpen, "fruit.csv",
