@@ -62,8 +62,9 @@ QString NameFilter(const FilterEntry& entry) {
 
 QString Cp932ToQString(std::string_view text) {
   iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1))
-    return QString::fromLatin1(text.data(), text.size());
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  }
   std::string out(text.size() * 3 + 4, '\0');
   char* in = const_cast<char*>(text.data());
   std::size_t in_left = text.size();
