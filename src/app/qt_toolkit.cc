@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +109,13 @@ bool QtToolkit::CreateWindow(const WindowProperties& properties, std::string* re
     const QtMessageHandler previous = qInstallMessageHandler(FatalStartHandler);
     application_ = std::make_unique<QApplication>(argc_, argv_);
     qInstallMessageHandler(previous);
+    // Qt's own texts (the dialog's buttons and labels) in the user's language, as a platform's
+    // dialogs are; without a translation they stay English.
+    auto* translator = new QTranslator(application_.get());
+    if (translator->load(QLocale(), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QApplication::installTranslator(translator);
+    }
   }
   // The window is never shown, so the dialog or box closing must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
