@@ -48,6 +48,9 @@ def run_once(runner, command, env):
     """Runs one command through the runner: (wall seconds, peak RSS in KiB)."""
     result = subprocess.run([runner, command.stdin or "-", command.stdout or "-"] + command.argv,
                             env=env, capture_output=True, text=True, check=True)
+    # What the run wrote goes to the disk before the next one starts, untimed: otherwise the
+    # gigabytes that column writes would still be flushing while the next command runs.
+    os.sync()
     wall, rss_kib, code = result.stdout.split()
     if int(code) != 0:
         sys.exit(f"bench: {' '.join(command.argv)} failed ({code}): {result.stderr}")
@@ -166,7 +169,8 @@ def write_results(path, shapes, growth, args):
         "",
         "Every program writes over its own output of the run before, as a conversion replaces the",
         "export file of the last one: csv2kvn-batch and the floor their export file, the general",
-        "tools a file that their stdout is redirected to. All run with `LC_ALL=C`.",
+        "tools a file that their stdout is redirected to. All run with `LC_ALL=C`. Between two",
+        "runs the driver waits, untimed, until everything written has reached the disk (`sync`).",
         "",
         "## Shapes",
         "",

@@ -47,7 +47,8 @@ void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
 }  // namespace
 
 bool IsNumericValue(std::string_view value) {
-  if (value.empty()) return false;
+  // Most values that are not numbers show it in their first byte.
+  if (value.empty() || !kNumericBytes[static_cast<unsigned char>(value[0])]) return false;
   std::size_t i = 0;
   for (; i + 8 <= value.size(); i += 8) {
     std::uint64_t word;
