@@ -51,6 +51,10 @@ def run_once(runner, command, env):
     # What the run wrote goes to the disk before the next one starts, untimed: otherwise the
     # gigabytes that column writes would still be flushing while the next command runs.
     os.sync()
+    # The general tools' output is only counted, and deleted at once: gigabytes of it left in
+    # the page cache would make the next command's memory slower to get.
+    if command.stdout:
+        os.remove(command.stdout)
     wall, rss_kib, code = result.stdout.split()
     if int(code) != 0:
         sys.exit(f"bench: {' '.join(command.argv)} failed ({code}): {result.stderr}")
@@ -167,10 +171,11 @@ def write_results(path, shapes, growth, args):
         "- **column -t**: `column -t -s,` (util-linux), input on stdin.",
         "- **mlr**: `mlr --icsv --opprint --implicit-csv-header cat` (Miller).",
         "",
-        "Every program writes over its own output of the run before, as a conversion replaces the",
-        "export file of the last one: csv2kvn-batch and the floor their export file, the general",
-        "tools a file that their stdout is redirected to. All run with `LC_ALL=C`. Between two",
-        "runs the driver waits, untimed, until everything written has reached the disk (`sync`).",
+        "csv2kvn-batch and the floor write over their export file of the run before, as a",
+        "conversion replaces the export file of the last one; the general tools write to a new",
+        "file that their stdout is redirected to, deleted after the run. All run with `LC_ALL=C`.",
+        "Between two runs the driver waits, untimed, until everything written has reached the disk",
+        "(`sync`).",
         "",
         "## Shapes",
         "",
