@@ -147,8 +147,14 @@ def bench_growth(programs, work, env, runs):
     return rows
 
 
-def verdict(met):
-    return "met" if met else "**missed**"
+def verdict(met, kvn=None, needed=None):
+    """"met", or by how much csv2kvn-batch's median time misses the time the target allows."""
+    if met:
+        return "met"
+    if kvn is None:
+        return "**missed**"
+    return (f"**missed**: csv2kvn-batch would need {needed:.3f} s, "
+            f"{100 * (1 - needed / kvn):.0f} % less time")
 
 
 def write_results(path, shapes, growth, args):
@@ -220,11 +226,11 @@ def write_results(path, shapes, growth, args):
         "| target | this run | verdict |",
         "|---|---|---|",
         f"| csv2kvn-batch within {FLOOR_RATIO_TARGET}x of the floor | {floor_ratio:.2f}x | "
-        f"{verdict(floor_ratio <= FLOOR_RATIO_TARGET)} |",
+        f"{verdict(floor_ratio <= FLOOR_RATIO_TARGET, kvn, median(c['floor'].walls) * FLOOR_RATIO_TARGET)} |",
         f"| at least {MILLER_TARGET:.0f}x faster than mlr | {mlr_ratio:.1f}x | "
-        f"{verdict(mlr_ratio >= MILLER_TARGET)} |",
+        f"{verdict(mlr_ratio >= MILLER_TARGET, kvn, median(c['mlr'].walls) / MILLER_TARGET)} |",
         f"| at least {COLUMN_TARGET:.0f}x faster than column -t | {col_ratio:.1f}x | "
-        f"{verdict(col_ratio >= COLUMN_TARGET)} |",
+        f"{verdict(col_ratio >= COLUMN_TARGET, kvn, median(c['column -t'].walls) / COLUMN_TARGET)} |",
         f"| peak RSS at most the input plus {RSS_SLACK_MIB:.0f} MiB ({rss_limit:.1f} MiB) | "
         f"{rss:.1f} MiB | {verdict(rss <= rss_limit)} |",
     ]
