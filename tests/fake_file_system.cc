@@ -7,13 +7,20 @@ namespace csv2kvn {
 
 const char* FsOpName(FsOp op) {
   switch (op) {
-    case FsOp::kOpenForReading: return "OpenForReading";
-    case FsOp::kRead: return "Read";
-    case FsOp::kCreateReplacement: return "CreateReplacement";
-    case FsOp::kWrite: return "Write";
-    case FsOp::kClose: return "Close";
-    case FsOp::kRenameOver: return "RenameOver";
-    case FsOp::kDelete: return "Delete";
+    case FsOp::kOpenForReading:
+      return "OpenForReading";
+    case FsOp::kRead:
+      return "Read";
+    case FsOp::kCreateReplacement:
+      return "CreateReplacement";
+    case FsOp::kWrite:
+      return "Write";
+    case FsOp::kClose:
+      return "Close";
+    case FsOp::kRenameOver:
+      return "RenameOver";
+    case FsOp::kDelete:
+      return "Delete";
   }
   return "?";
 }

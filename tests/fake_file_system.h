@@ -12,7 +12,15 @@
 
 namespace csv2kvn {
 
-enum class FsOp { kOpenForReading, kRead, kCreateReplacement, kWrite, kClose, kRenameOver, kDelete };
+enum class FsOp {
+  kOpenForReading,
+  kRead,
+  kCreateReplacement,
+  kWrite,
+  kClose,
+  kRenameOver,
+  kDelete
+};
 
 const char* FsOpName(FsOp op);
 

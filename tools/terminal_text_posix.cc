@@ -31,7 +31,8 @@ void WriteCp932Text(std::FILE* stream, std::string_view text) {
   std::size_t in_left = text.size();
   char* out_ptr = out.data();
   std::size_t out_left = out.size();
-  while (in_left > 0 && iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+  while (in_left > 0 &&
+         iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
     if (out_left == 0) break;
     // A byte the converter cannot take is shown as "?" and passed over.
     *out_ptr++ = '?';

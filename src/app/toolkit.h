@@ -37,9 +37,9 @@ struct WindowBounds {
 /// The stored form's properties that a backend needs to create the window.
 struct WindowProperties {
   WindowBounds bounds;
-  std::string caption;       // "Form1"
-  std::string font_name;     // code page 932: "ＭＳ Ｐゴシック"
-  int font_height;           // -12: 12 pixels, character height
+  std::string caption;    // "Form1"
+  std::string font_name;  // code page 932: "ＭＳ Ｐゴシック"
+  int font_height;        // -12: 12 pixels, character height
 };
 
 /// The operations of a desktop toolkit that the shell uses. All run on the UI thread.

@@ -16,7 +16,9 @@ class ColumnWidths {
   int operator[](int n) const {
     return n >= 1 && n <= kMaxColumns ? entries_[static_cast<std::size_t>(n - 1)] : 0;
   }
-  void Set(int n, int width) { entries_[static_cast<std::size_t>(n - 1)] = static_cast<std::int8_t>(width); }
+  void Set(int n, int width) {
+    entries_[static_cast<std::size_t>(n - 1)] = static_cast<std::int8_t>(width);
+  }
 
  private:
   std::array<std::int8_t, kMaxColumns> entries_{};

@@ -26,9 +26,8 @@ std::size_t QuotedFieldEndSearch::Find(std::size_t comma) {
 
 std::vector<std::pair<int, std::string_view>> SplitLineForWriting(std::string_view line) {
   std::vector<std::pair<int, std::string_view>> values;
-  ForEachFieldForWriting(line, [&](int column, std::string_view value) {
-    values.emplace_back(column, value);
-  });
+  ForEachFieldForWriting(
+      line, [&](int column, std::string_view value) { values.emplace_back(column, value); });
   return values;
 }
 

@@ -58,6 +58,7 @@ class LineTableBuilder {
     return bytes_.get() + size_;
   }
   void Grow(std::size_t count) { size_ += count; }
+  std::size_t size() const { return size_; }
 
   /// Cuts every line whose end is known. `at_end`: no more bytes follow. Returns true once the
   /// input has ended, at 0x1A or at the end of the file.
@@ -123,20 +124,26 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
   CheckIo(file_system.OpenForReading(source_path, &file));
   CloseOnFailure guard(file_system, file);
 
-  // One buffer for the whole file, sized by the file's size where it is known.
+  // One buffer for the whole file. Where the size is known it is read in reads of that size
+  // (one for a file of up to kMaxReadSize bytes) and one more that finds the end, all into the
+  // buffer reserved up front. A file of unknown size, or one that turns out longer than it said,
+  // goes on in growing chunks.
   LineTableBuilder builder;
   const std::uint64_t size_hint = file_system.SizeHint(file);
   builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, kMaxModelBytes)) + 1);
+  bool sized = size_hint > 0 && size_hint <= kMaxModelBytes;
   std::uint64_t left = size_hint;
 
   bool ended = false;
   while (!ended) {
-    const std::size_t want = static_cast<std::size_t>(
-        std::clamp<std::uint64_t>(left + 1, kMinReadSize, kMaxReadSize));
+    const std::size_t want =
+        sized ? static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, kMaxReadSize))
+              : std::clamp(builder.size(), kMinReadSize, kMaxReadSize);
     std::size_t got = 0;
     const ErrorCode code = file_system.Read(file, builder.Room(want), want, &got);
     if (code != error::kBrokenPipe) CheckIo(code);  // a broken pipe is the end of the input
     builder.Grow(got);
+    if (got > left) sized = false;
     left = got < left ? left - got : 0;
     ended = builder.Cut(got == 0);
   }

@@ -68,7 +68,8 @@ std::string_view SourceStem(std::string_view source_path, const PathSyntax& synt
 }
 
 std::uint64_t ExportFileSize(int line_count, int record_length) {
-  const std::uint64_t records = static_cast<std::uint64_t>(line_count) + 
+  const std::uint64_t records =
+      static_cast<std::uint64_t>(line_count) +
       (line_count == 0 ? kvn::kRecordsBeyondLines - 1 : kvn::kRecordsBeyondLines);
   return kvn::kHeaderSize + records * (static_cast<std::uint64_t>(record_length) + kvn::kFrameSize);
 }
@@ -98,8 +99,8 @@ void WriteExportContent(Out& out, std::string_view source_stem, const LineTable&
 }
 
 void WriteExportFile(FileSystem& file_system, const std::string& export_path,
-                     std::string_view source_path, const PathSyntax& syntax,
-                     const LineTable& table, const Measurement& measurement, int record_length) {
+                     std::string_view source_path, const PathSyntax& syntax, const LineTable& table,
+                     const Measurement& measurement, int record_length) {
   ReplacementFile file(file_system, export_path);
   WriteExportContent(file, SourceStem(source_path, syntax), table, measurement, record_length);
   file.Commit();

@@ -26,8 +26,8 @@ std::uint64_t ExportFileSize(int line_count, int record_length);
 /// `source_path`. The new content goes to a temporary file beside it that replaces the earlier
 /// export file only when it is complete and closed. Throws IoFailure.
 void WriteExportFile(FileSystem& file_system, const std::string& export_path,
-                     std::string_view source_path, const PathSyntax& syntax,
-                     const LineTable& table, const Measurement& measurement, int record_length);
+                     std::string_view source_path, const PathSyntax& syntax, const LineTable& table,
+                     const Measurement& measurement, int record_length);
 
 /// The export file's content in memory, as WriteExportFile writes it.
 std::string BuildExportFile(std::string_view source_path, const PathSyntax& syntax,

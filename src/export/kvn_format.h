@@ -8,18 +8,18 @@ namespace csv2kvn::kvn {
 
 // Header, by offset from the start of the file. Two-byte numbers are little-endian.
 inline constexpr std::size_t kHeaderSize = 146;
-inline constexpr std::size_t kRecordLengthOffset = 0;    // 2 bytes
-inline constexpr std::size_t kHeaderMarkOffset = 2;      // 0x04
+inline constexpr std::size_t kRecordLengthOffset = 0;  // 2 bytes
+inline constexpr std::size_t kHeaderMarkOffset = 2;    // 0x04
 inline constexpr std::uint8_t kHeaderMark = 0x04;
-inline constexpr std::size_t kFieldCountOffset = 4;      // 1 byte
-inline constexpr std::size_t kRecordCountOffset = 6;     // 2 bytes
-inline constexpr std::size_t kFirstBlankOffset = 14;     // 16 spaces
+inline constexpr std::size_t kFieldCountOffset = 4;   // 1 byte
+inline constexpr std::size_t kRecordCountOffset = 6;  // 2 bytes
+inline constexpr std::size_t kFirstBlankOffset = 14;  // 16 spaces
 inline constexpr std::size_t kFirstBlankSize = 16;
-inline constexpr std::size_t kFirstFlagOffset = 30;      // 0x01
-inline constexpr std::size_t kSecondFlagOffset = 66;     // 0x01
+inline constexpr std::size_t kFirstFlagOffset = 30;   // 0x01
+inline constexpr std::size_t kSecondFlagOffset = 66;  // 0x01
 inline constexpr std::uint8_t kHeaderFlag = 0x01;
 inline constexpr std::size_t kRecordCountAgainOffset = 68;  // 2 bytes
-inline constexpr std::size_t kSecondBlankOffset = 110;   // 20 spaces
+inline constexpr std::size_t kSecondBlankOffset = 110;      // 20 spaces
 inline constexpr std::size_t kSecondBlankSize = 20;
 // Every other header byte is 0x00.
 
@@ -45,7 +45,7 @@ inline constexpr RecordType kHeadingRecord{0x03, 0x00, 0x07};
 inline constexpr RecordType kBodyRecord{0x04, 0x00, 0x07};
 inline constexpr RecordType kClosingRecord{0x00, 0x80, 0x07};
 
-inline constexpr char kPad = ' ';        // fills bodies and cells
+inline constexpr char kPad = ' ';            // fills bodies and cells
 inline constexpr char kSeparatorFill = '~';  // the body of separator and closing records
 
 }  // namespace csv2kvn::kvn

@@ -70,9 +70,9 @@ int ToFd(FileHandle file) { return static_cast<int>(file); }
 // Six letters unlikely to collide; O_EXCL makes a collision a retry, never an overwrite.
 std::string RandomSuffix() {
   static std::atomic<unsigned> counter{0};
-  std::minstd_rand random(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ (getpid() << 16) ^
-      counter.fetch_add(1)));
+  std::minstd_rand random(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                            (getpid() << 16) ^ counter.fetch_add(1)));
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix(6, 'x');
   for (char& c : suffix) c = kLetters[random() % (sizeof(kLetters) - 1)];

@@ -6,8 +6,7 @@
 
 namespace csv2kvn {
 
-ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path,
-                                 std::size_t buffer_size)
+ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std::size_t buffer_size)
     : file_system_(file_system), path_(std::move(path)), buffer_(buffer_size) {
   CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_));
   open_ = true;

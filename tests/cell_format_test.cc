@@ -1,0 +1,93 @@
+#include "export/cell_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "csv/column_measure.h"
+#include "csv/line_loader.h"
+#include "test_util.h"
+
+namespace csv2kvn {
+namespace {
+
+using testing::Q;
+
+TEST(FormatCellTest, NumbersRightOthersLeftLongValuesCut) {
+  struct Case {
+    std::string value;
+    std::size_t width;
+    std::string cell;
+  };
+  const Case cases[] = {
+      {"12", 3, " 12"},
+      {"-5.5", 6, "  -5.5"},
+      {"1,234", 7, "  1,234"},
+      {"+", 3, "  +"},
+      {".", 2, " ."},
+      {"1/2", 5, "1/2  "},
+      {" 12", 4, " 12 "},
+      {"12 ", 4, "12  "},
+      {"1e5", 4, "1e5 "},
+      {"\x82\x50\x82\x51", 5, "\x82\x50\x82\x51 "},  // full-width digits are not numeric
+      {"", 4, "    "},
+      {"abc", 0, ""},
+      {"12", 0, ""},
+      {"abcdef", 3, "abc"},
+      {"987", 2, "98"},  // a cut keeps the beginning, for numbers too
+      {"12", 2, "12"},
+      {std::string("a\0\n", 3), 4, std::string("a\0\n ", 4)},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(FormatCell(test.value, test.width), test.cell)
+        << ::testing::PrintToString(test.value) << " in " << test.width;
+  }
+}
+
+TEST(IsNumericValueTest, JudgedOnTheBytesAlone) {
+  for (const char* value : {"0", "-", ",", "1.2.3", "+-", "+1,234.50"}) {
+    EXPECT_TRUE(IsNumericValue(value)) << value;
+  }
+  for (const char* value : {"", "1/2", " 1", "1 ", "1e5", "\xb1", "12a", "*"}) {
+    EXPECT_FALSE(IsNumericValue(value)) << value;
+  }
+}
+
+TEST(PadLeftTest, PadsOnlyShorterValues) {
+  EXPECT_EQ(PadLeft("12", 4), "  12");
+  EXPECT_EQ(PadLeft("12345", 4), "12345");
+}
+
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+  const LineTable table = MakeLineTable(lines);
+  const Measurement m = MeasureColumns(table);
+  const int length = ComputeRecordLength(m.column_widths, m.field_count);
+  std::vector<std::string> bodies;
+  for (int k = 1; k <= table.LineCount(); ++k) {
+    bodies.push_back(BuildRecordBody(table.Line(k), m.column_widths, length));
+  }
+  return bodies;
+}
+
+TEST(BuildRecordBodyTest, CellsAtTheirColumnsOffsets) {
+  EXPECT_EQ(Bodies({"Name,Qty", "apple,12", "x"}),
+            (std::vector<std::string>{"Name Qty", "apple 12", "x       "}));
+  EXPECT_EQ(Bodies({"a,b,"}), (std::vector<std::string>{"ab  "}));
+  EXPECT_EQ(Bodies({"a,b,c", "x,y,"}), (std::vector<std::string>{"ab c", "xy  "}));
+  // The heading line aligns numbers like any other; quoted numbers lose their quotes.
+  EXPECT_EQ(Bodies({"2023,x", Q("Q1,234Q,yyyy"), "abcdef,z"}),
+            (std::vector<std::string>{"  2023x   ", " 1,234yyyy", "abcdefz   "}));
+  EXPECT_EQ(Bodies({"", ""}), (std::vector<std::string>{"", ""}));
+}
+
+TEST(BuildRecordBodyTest, CutsCellsThatPassTheRecordLength) {
+  // Beyond the model the widths could add up to more than the record length: the body is cut.
+  ColumnWidths widths;
+  widths.Set(1, 3);
+  widths.Set(2, 5);
+  EXPECT_EQ(BuildRecordBody("ab,12", widths, 6), "ab    ");
+  EXPECT_EQ(BuildRecordBody("ab,12", widths, 8), "ab    12");
+}
+
+}  // namespace
+}  // namespace csv2kvn

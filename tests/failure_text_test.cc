@@ -1,0 +1,96 @@
+#include "app/failure_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "csv/model_limits.h"
+#include "platform/failure.h"
+
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
+namespace csv2kvn {
+namespace {
+
+TEST(IoFailureTest, MessageChosenByTheCode) {
+  struct Case {
+    ErrorCode code;
+    std::string text;  // the report's text, period included
+  };
+  const Case cases[] = {
+      {2,
+       "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
+       "\x82\xf1."},
+      {3, "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."},
+      {32, "I/O \x83\x47\x83\x89\x81\x5b (32)"},  // ends in ")": no period
+      {112, "I/O \x83\x47\x83\x89\x81\x5b (112)"},
+      {0, "I/O \x83\x47\x83\x89\x81\x5b (0)"},
+  };
+  for (const Case& test : cases) {
+    const IoFailure failure(test.code);
+    EXPECT_EQ(failure.code(), test.code);
+    EXPECT_EQ(ReportText(failure.message()), test.text) << test.code;
+  }
+  // Every message of the table but the fallback ends in a double-byte character: a period.
+  for (ErrorCode code : {2, 3, 4, 5, 100, 101, 106}) {
+    const std::string text = ReportText(IoFailureMessage(code));
+    EXPECT_EQ(text.back(), '.') << code;
+    EXPECT_EQ(text.size(), IoFailureMessage(code).size() + 1);
+  }
+}
+
+TEST(ReportTextTest, PeriodAfterALastCharacterAboveTheFullStop) {
+  EXPECT_EQ(ReportText(""), "");
+  EXPECT_EQ(ReportText("a"), "a.");
+  EXPECT_EQ(ReportText("0"), "0.");
+  EXPECT_EQ(ReportText("x."), "x.");  // equal: none
+  EXPECT_EQ(ReportText("x)"), "x)");  // below: none
+  EXPECT_EQ(ReportText("x-"), "x-");
+  EXPECT_EQ(ReportText("\xb1"), "\xb1.");  // half-width katakana, one byte
+  // A double-byte character whose trailing byte is below "." does not occur in code page 932,
+  // but the character is still taken whole: its lead byte decides.
+  EXPECT_EQ(ReportText("\x82\xa0"), "\x82\xa0.");
+}
+
+#ifndef _WIN32
+std::string Utf8(const std::string& cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  std::string out(cp932.size() * 3, '\0');
+  char* in = const_cast<char*>(cp932.data());
+  std::size_t in_left = cp932.size();
+  char* o = out.data();
+  std::size_t out_left = out.size();
+  const std::size_t result = iconv(cd, &in, &in_left, &o, &out_left);
+  iconv_close(cd);
+  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not code page 932";
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+TEST(ModelLimitFailureTest, MessagesNameTheLimitAndWhereItWasPassed) {
+  EXPECT_EQ(Utf8(TooManyLines(32001).message()),
+            "32001 行目で CSV ファイルの行数が上限の 32000 行を超えました");
+  EXPECT_EQ(Utf8(TooManyColumns(7).message()), "7 行目で列数が上限の 100 列を超えています");
+  EXPECT_EQ(Utf8(FieldTooWide(3, 12, 128).message()),
+            "3 行目 12 列目の値の長さ 128 バイトが上限の 127 バイトを超えています");
+  EXPECT_EQ(Utf8(LineTooLong(9).message()), "9 行目の長さが上限の 13000 バイトを超えています");
+  EXPECT_EQ(Utf8(SourcePathTooLong(256).message()),
+            "CSV ファイルのパスの長さ 256 バイトが上限の 255 バイトを超えています");
+  EXPECT_EQ(Utf8(ExportPathTooLong(300).message()),
+            "出力ファイルのパスの長さ 300 バイトが上限の 255 バイトを超えています");
+  EXPECT_EQ(Utf8(ReportText(TooManyColumns(7).message())).back(), '.');
+}
+
+TEST(IoFailureTest, TableTextsAreTheProductsOwn) {
+  EXPECT_EQ(Utf8(IoFailureMessage(4)), "オープンしたファイルが多すぎます");
+  EXPECT_EQ(Utf8(IoFailureMessage(5)), "ファイルへのアクセスが拒否されました");
+  EXPECT_EQ(Utf8(IoFailureMessage(100)), "ファイルの末尾以降を読み込みました");
+  EXPECT_EQ(Utf8(IoFailureMessage(101)), "ディスクがいっぱいです");
+  EXPECT_EQ(Utf8(IoFailureMessage(106)), "入力値が数値ではありません");
+}
+#endif
+
+}  // namespace
+}  // namespace csv2kvn
