@@ -97,6 +97,9 @@ if [ -x /usr/bin/time ]; then
     "$root/kelvane/temp.kvn" 2>&1 >/dev/null | tail -n 1
 fi
 
+# A device of endless zero bytes, of no known size: refused after its first read as well.
+expect "/dev/zero as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" /dev/zero
+
 head -c 1048576 /dev/zero | tr '\\0' a >"$root/long.csv"
 expect "one line of 1 MB" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/long.csv"
 
@@ -127,5 +130,15 @@ ln -s "$root/other" "$root/linked/temp.kvn"
 [ -f "$root/linked/temp.kvn" ] && [ ! -L "$root/linked/temp.kvn" ] || fail "symbolic link: still a link"
 [ "$(stat -c %s "$root/linked/temp.kvn")" -eq 972 ] || fail "symbolic link: export not 972 bytes"
 echo "temp.kvn as a symbolic link: replaced by the export, linked file untouched"
+
+# temp.kvn is a folder: the export cannot be created there, and the folder stays as it was.
+mkdir -p "$root/blocked/temp.kvn"
+touch "$root/blocked/temp.kvn/inside"
+got=0
+"$batch" "$root/fruit.csv" "$root/blocked/temp.kvn" 2>"$root/stderr" || got=$?
+echo "temp.kvn as a folder: status $got: $(cat "$root/stderr")"
+[ "$got" -eq 1 ] && grep -q "(code 5)" "$root/stderr" || fail "folder as temp.kvn: status $got"
+[ "$(ls -A "$root/blocked")" = temp.kvn ] && [ -f "$root/blocked/temp.kvn/inside" ] ||
+  fail "folder as temp.kvn: the folder changed"
 
 exit $((failures > 0))
