@@ -110,12 +110,12 @@ std::string ExpectedExport(const std::vector<std::string>& lines, const std::vec
 void CheckFrames(const std::string& out, int line_count, int record_length) {
   const std::size_t size = static_cast<std::size_t>(record_length) + 110;
   FUZZ_CHECK(out.size() == ExportFileSize(line_count, record_length));
-  FUZZ_CHECK(line_count == 0 ? out.size() == 586
-                             : out.size() == 146 + (line_count + 5) * size);
+  FUZZ_CHECK(line_count == 0 ? out.size() == 586 : out.size() == 146 + (line_count + 5) * size);
   FUZZ_CHECK((out.size() - 146) % size == 0);
   const std::size_t records = (out.size() - 146) / size;
   for (std::size_t r = 0; r < records; ++r) {
-    const unsigned char* record = reinterpret_cast<const unsigned char*>(out.data()) + 146 + r * size;
+    const unsigned char* record =
+        reinterpret_cast<const unsigned char*>(out.data()) + 146 + r * size;
     unsigned kind = 0x04, flag = 0x00, trailer = 0x07;
     if (r == 0) kind = 0x01;
     if (r == 1) kind = 0x02, trailer = 0x03;
@@ -165,8 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<int> widths;
   int field_count = 0;
   const std::optional<ModelLimitFailure> refusal = ExpectedRefusal(lines, &widths, &field_count);
-  const bool refused_on_load = refusal && (refusal->limit() == ModelLimitFailure::Limit::kLines ||
-                                           refusal->limit() == ModelLimitFailure::Limit::kLineLength);
+  const bool refused_on_load =
+      refusal && (refusal->limit() == ModelLimitFailure::Limit::kLines ||
+                  refusal->limit() == ModelLimitFailure::Limit::kLineLength);
 
   CheckLoadLines(bytes, size == 0 ? 1 : 1 + data[0] % 16,
                  refused_on_load ? std::nullopt : std::optional(lines),

@@ -103,7 +103,8 @@ inline std::vector<std::pair<int, std::string>> Split(std::string_view line) {
 inline bool IsNumeric(std::string_view value) {
   if (value.empty()) return false;
   for (char byte : value) {
-    if (!(byte == '+' || byte == ',' || byte == '-' || byte == '.' || (byte >= '0' && byte <= '9'))) {
+    if (!(byte == '+' || byte == ',' || byte == '-' || byte == '.' ||
+          (byte >= '0' && byte <= '9'))) {
       return false;
     }
   }
@@ -125,7 +126,8 @@ inline std::vector<bool> TrailingBytes(std::string_view text, bool double_byte) 
   std::vector<bool> trailing(text.size(), false);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const bool lead = double_byte && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+    const bool lead =
+        double_byte && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
     if (lead && i + 1 < text.size()) trailing[++i] = true;
   }
   return trailing;

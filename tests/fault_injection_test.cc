@@ -1,6 +1,8 @@
 // Every file operation of a whole conversion failed once, in turn: the failure reaches the user
 // with its code and message, and nothing is lost or left behind. Once over the in-memory file
 // system, once over the real one in a temporary folder.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/failure_text.h"
 #include "csv/column_measure.h"
@@ -29,7 +29,8 @@ namespace {
 // buffer holds 1 MiB): about 1.1 MB of export.
 std::string SourceBytes() {
   std::string csv = "Name,Qty\r\n";
-  for (int k = 1; k <= 9000; ++k) csv += "item" + std::to_string(k) + "," + std::to_string(k) + "\r\n";
+  for (int k = 1; k <= 9000; ++k)
+    csv += "item" + std::to_string(k) + "," + std::to_string(k) + "\r\n";
   return csv;
 }
 
@@ -43,18 +44,25 @@ struct Fault {
 
 Fault FaultFor(FsOp op) {
   const std::string io_error = "I/O \x83\x47\x83\x89\x81\x5b (";  // "I/O エラー ("
-  const std::string access_denied =                              // "ファイルへのアクセスが拒否されました."
+  const std::string access_denied =  // "ファイルへのアクセスが拒否されました."
       "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\x82\xcc\x83\x41\x83\x4e\x83\x5a\x83\x58\x82\xaa"
       "\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd.";
   switch (op) {
-    case FsOp::kOpenForReading: return {32, io_error + "32)"};  // held open by another program
-    case FsOp::kRead: return {30, io_error + "30)"};            // the device cannot read
-    case FsOp::kCreateReplacement:  // "不正なファイル名です.": the folder is missing
-      return {3, "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."};
-    case FsOp::kWrite: return {112, io_error + "112)"};  // disk full
-    case FsOp::kClose: return {5, access_denied};
-    case FsOp::kRenameOver: return {5, access_denied};
-    case FsOp::kDelete: return {5, access_denied};
+    case FsOp::kOpenForReading:
+      return {32, io_error + "32)"};  // held open by another program
+    case FsOp::kRead:
+      return {30, io_error + "30)"};  // the device cannot read
+    case FsOp::kCreateReplacement:    // "不正なファイル名です.": the folder is missing
+      return {3,
+              "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."};
+    case FsOp::kWrite:
+      return {112, io_error + "112)"};  // disk full
+    case FsOp::kClose:
+      return {5, access_denied};
+    case FsOp::kRenameOver:
+      return {5, access_denied};
+    case FsOp::kDelete:
+      return {5, access_denied};
   }
   return {31, io_error + "31)"};
 }
@@ -105,7 +113,8 @@ TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
   ASSERT_GT(counts.count(FsOp::kWrite), 1u);
 
   for (std::size_t index = 1; index <= ops.size(); ++index) {
-    const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(ops[index - 1]) + ")";
+    const std::string where =
+        "operation " + std::to_string(index) + " (" + FsOpName(ops[index - 1]) + ")";
     const Fault fault = FaultFor(ops[index - 1]);
     FakeConversion run;
     run.fs.FailOperation(static_cast<int>(index), fault.code);
@@ -131,9 +140,10 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   LineTable first_read;
   CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read);
   const Measurement measurement = MeasureColumns(first_read);
-  EXPECT_EQ(run.fs.files[FakeConversion::kExport],
-            BuildExportFile(FakeConversion::kSource, kPosixSyntax, first_read, measurement,
-                            ComputeRecordLength(measurement.column_widths, measurement.field_count)));
+  EXPECT_EQ(
+      run.fs.files[FakeConversion::kExport],
+      BuildExportFile(FakeConversion::kSource, kPosixSyntax, first_read, measurement,
+                      ComputeRecordLength(measurement.column_widths, measurement.field_count)));
   EXPECT_EQ(run.fs.files.size(), 2u);
   EXPECT_EQ(run.fs.open_files(), 0);
 }
@@ -232,7 +242,9 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
   const std::string source = (root / "in.csv").string();
   const std::string export_path = (folder / "temp.kvn").string();
   std::ofstream(source, std::ios::binary) << SourceBytes();
-  const auto plant_earlier = [&] { std::ofstream(export_path, std::ios::binary) << kEarlierExport; };
+  const auto plant_earlier = [&] {
+    std::ofstream(export_path, std::ios::binary) << kEarlierExport;
+  };
 
   FailingFileSystem reference(0, [](FsOp) -> ErrorCode { return 0; });
   plant_earlier();
