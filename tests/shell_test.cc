@@ -1,0 +1,282 @@
+// The shell's start-up, file choice, cancel, failure report and shutdown against a scripted
+// toolkit and the in-memory file system.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/toolkit.h"
+#include "csv/column_measure.h"
+#include "csv/line_table.h"
+#include "csv/model_limits.h"
+#include "export/export_file.h"
+#include "fake_file_system.h"
+
+namespace csv2kvn {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A toolkit whose dialog answers from a script. It fires two ticks while each modal dialog or
+// box is open, and one tick at a time in the run loop until Quit is asked for.
+class FakeToolkit : public Toolkit {
+ public:
+  std::string program_file = "/prog/csv2kvn";
+  std::optional<std::string> dialog_answer;
+  bool window_ok = true;
+  bool timer_ok = true;
+
+  std::vector<std::string> events;
+  std::optional<WindowProperties> window;
+  std::vector<WindowBounds> moves;
+  std::optional<OpenDialogRequest> request;
+  std::vector<std::string> box_captions;
+  std::vector<std::string> box_texts;
+
+  std::string ProgramFilePath() override { return program_file; }
+  void SetApplicationTitle(std::string_view title) override {
+    events.push_back("title " + std::string(title));
+  }
+  bool CreateWindow(const WindowProperties& properties, std::string* reason) override {
+    events.push_back("window");
+    window = properties;
+    if (!window_ok) *reason = "no display";
+    return window_ok;
+  }
+  void SetWindowBounds(const WindowBounds& bounds) override {
+    events.push_back("move");
+    moves.push_back(bounds);
+  }
+  bool StartTimer(int interval_ms, std::function<void()> on_tick) override {
+    events.push_back("timer " + std::to_string(interval_ms));
+    tick_ = std::move(on_tick);
+    return timer_ok;
+  }
+  std::optional<std::string> RunOpenDialog(const OpenDialogRequest& dialog) override {
+    events.push_back("dialog");
+    request = dialog;
+    Tick(2);
+    return dialog_answer;
+  }
+  void ShowFailureBox(std::string_view caption, std::string_view text) override {
+    events.push_back("box");
+    box_captions.emplace_back(caption);
+    box_texts.emplace_back(text);
+    Tick(2);
+  }
+  void ShowWindow() override { events.push_back("show"); }
+  int RunLoop() override {
+    events.push_back("loop");
+    for (int ticks = 0; ticks < 5 && !quit_code_; ++ticks) Tick(1);
+    return quit_code_.value_or(-1);
+  }
+  void Quit(int code) override {
+    events.push_back("quit " + std::to_string(code));
+    quit_code_ = code;
+  }
+
+ private:
+  void Tick(int count) {
+    for (int i = 0; i < count; ++i) {
+      events.push_back("tick");
+      tick_();
+    }
+  }
+
+  std::function<void()> tick_;
+  std::optional<int> quit_code_;
+};
+
+constexpr const char* kExportPath = "/prog/kelvane/temp.kvn";
+constexpr const char* kSourcePath = "/data/fruit.csv";
+const std::string kEarlierExport = "earlier export";
+
+// A program in /prog with its kelvane folder, a CSV file in /data and an earlier export file.
+struct ShellTest : ::testing::Test {
+  ShellTest() {
+    fs.folders = {"/prog", "/prog/kelvane", "/data"};
+    fs.files[kSourcePath] = "name,price\r\napple,120\r\n";
+    fs.files[kExportPath] = kEarlierExport;
+  }
+  int Run() { return RunApplication(toolkit, fs, kPosixSyntax); }
+
+  FakeToolkit toolkit;
+  FakeFileSystem fs;
+};
+
+TEST_F(ShellTest, ConvertsTheChosenFile) {
+  toolkit.dialog_answer = kSourcePath;
+  EXPECT_EQ(Run(), 0);
+
+  // Ticks in the dialog do nothing; the first tick of the run loop ends the program.
+  EXPECT_THAT(toolkit.events,
+              ElementsAre("title csv2kvn", "window", "timer 1000", "move", "move", "dialog", "tick",
+                          "tick", "show", "loop", "tick", "quit 0"));
+  ASSERT_TRUE(toolkit.window);
+  EXPECT_EQ(toolkit.window->bounds.left, 191);
+  EXPECT_EQ(toolkit.window->bounds.top, 107);
+  EXPECT_EQ(toolkit.window->bounds.width, 125);
+  EXPECT_EQ(toolkit.window->bounds.height, 82);
+  EXPECT_EQ(toolkit.window->caption, "Form1");
+  EXPECT_EQ(toolkit.window->font_height, -12);
+  // Top first, then Left.
+  ASSERT_EQ(toolkit.moves.size(), 2u);
+  EXPECT_EQ(toolkit.moves[0].left, 191);
+  EXPECT_EQ(toolkit.moves[0].top, -200);
+  EXPECT_EQ(toolkit.moves[1].left, -250);
+  EXPECT_EQ(toolkit.moves[1].top, -200);
+  EXPECT_EQ(toolkit.moves[1].width, 125);
+  EXPECT_EQ(toolkit.moves[1].height, 82);
+
+  ASSERT_TRUE(toolkit.request);
+  EXPECT_EQ(toolkit.request->initial_folder, "/prog/kelvane");
+  EXPECT_EQ(toolkit.request->filter_index, 1);
+  ASSERT_EQ(toolkit.request->filters.size(), 2u);
+  EXPECT_EQ(toolkit.request->filters[0].description, "CSV\xcc\xa7\xb2\xd9(*.csv)");
+  EXPECT_EQ(toolkit.request->filters[0].pattern, "*.csv");
+  EXPECT_EQ(toolkit.request->filters[1].description,
+            "\x91\x53\x82\xc4\x82\xcc\xcc\xa7\xb2\xd9(*.*)");
+  EXPECT_EQ(toolkit.request->filters[1].pattern, "*.*");
+
+  const LineTable table = MakeLineTable({"name,price", "apple,120"});
+  const Measurement measurement = MeasureColumns(table);
+  EXPECT_EQ(fs.files[kExportPath], BuildExportFile(kSourcePath, kPosixSyntax, table, measurement,
+                                                   ComputeRecordLength(measurement.column_widths,
+                                                                       measurement.field_count)));
+  EXPECT_TRUE(toolkit.box_texts.empty());
+  EXPECT_EQ(fs.open_files(), 0);
+}
+
+TEST_F(ShellTest, CancelDeletesTheExportFileAndEnds) {
+  for (const bool earlier_export : {true, false}) {
+    SCOPED_TRACE(earlier_export ? "with an export file" : "without an export file");
+    FakeToolkit cancelling;
+    FakeFileSystem file_system;
+    file_system.folders = {"/prog", "/prog/kelvane"};
+    if (earlier_export) file_system.files[kExportPath] = kEarlierExport;
+
+    EXPECT_EQ(RunApplication(cancelling, file_system, kPosixSyntax), 0);
+    EXPECT_TRUE(file_system.files.empty());
+    EXPECT_THAT(file_system.log(), ElementsAre(FsOp::kDelete));
+    EXPECT_THAT(cancelling.events,
+                ElementsAre("title csv2kvn", "window", "timer 1000", "move", "move", "dialog",
+                            "tick", "tick", "show", "loop", "tick", "quit 0"));
+  }
+}
+
+TEST_F(ShellTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
+  const std::string long_source = "/data/" + std::string(kMaxPathBytes - 9, 'a') + ".csv";
+  struct Case {
+    const char* name;
+    std::string source;
+    std::function<void(FakeFileSystem&)> setup;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"missing source file", "/data/missing.csv", [](FakeFileSystem&) {},
+       // ファイルが見つかりません.
+       "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
+       "\x82\xf1."},
+      {"missing kelvane folder", kSourcePath,
+       [](FakeFileSystem& file_system) {
+         file_system.folders.erase("/prog/kelvane");
+         file_system.files.erase(kExportPath);
+       },
+       // 不正なファイル名です.
+       "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."},
+      {"source held open by another program", kSourcePath,
+       [](FakeFileSystem& file_system) { file_system.held_open.insert(kSourcePath); },
+       // I/O エラー (32), with no period after ")".
+       "I/O \x83\x47\x83\x89\x81\x5b (32)"},
+      {"write failure", kSourcePath,
+       [](FakeFileSystem& file_system) { file_system.FailOn(FsOp::kWrite, 1, 112); },
+       "I/O \x83\x47\x83\x89\x81\x5b (112)"},
+      {"source path beyond the model", long_source,
+       [&](FakeFileSystem& file_system) { file_system.files[long_source] = "a\r\n"; },
+       SourcePathTooLong(kMaxPathBytes + 1).message() + "."},
+  };
+  ASSERT_EQ(long_source.size(), kMaxPathBytes + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeToolkit failing;
+    failing.dialog_answer = c.source;
+    FakeFileSystem file_system;
+    file_system.folders = fs.folders;
+    file_system.files = fs.files;
+    c.setup(file_system);
+    const auto earlier_files = file_system.files;
+
+    EXPECT_EQ(RunApplication(failing, file_system, kPosixSyntax), 0);
+    EXPECT_THAT(failing.box_captions, ElementsAre("csv2kvn"));
+    EXPECT_THAT(failing.box_texts, ElementsAre(c.text));
+    // An earlier export file stays as it was; ticks in the box do nothing.
+    EXPECT_EQ(file_system.files, earlier_files);
+    EXPECT_THAT(failing.events, ElementsAre("title csv2kvn", "window", "timer 1000", "move", "move",
+                                            "dialog", "tick", "tick", "box", "tick", "tick", "show",
+                                            "loop", "tick", "quit 0"));
+  }
+}
+
+TEST_F(ShellTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
+  for (const bool window_ok : {false, true}) {
+    FakeToolkit refusing;
+    refusing.window_ok = window_ok;
+    refusing.timer_ok = false;
+    FakeFileSystem file_system;
+    EXPECT_EQ(RunApplication(refusing, file_system, kPosixSyntax), 1);
+    EXPECT_FALSE(refusing.request);
+    EXPECT_TRUE(file_system.log().empty());
+  }
+}
+
+TEST(ShellPaths, DoubleByteProgramFoldersAndNames) {
+  struct Case {
+    std::string program_file;
+    std::string title;
+    std::string initial_folder;
+    std::string export_path;
+  };
+  const Case cases[] = {
+      // A folder named ソ (0x83 0x5C) ends at the real "\".
+      {"C:\\\x83\x5c\\CSV2KVN.EXE", "Csv2kvn", "C:\\\x83\x5c\\kelvane",
+       "C:\\\x83\x5c\\kelvane\\temp.kvn"},
+      // A program name of double-byte letters (ＣＳＶ表) is not lower-cased; 表 ends in 0x5C.
+      {"D:\\\x95\x5c\\\x82\x62\x82\x72\x82\x75\x95\x5c.exe", "\x82\x62\x82\x72\x82\x75\x95\x5c",
+       "D:\\\x95\x5c\\kelvane", "D:\\\x95\x5c\\kelvane\\temp.kvn"},
+      // A program in a drive root.
+      {"C:\\ABC.EXE", "Abc", "C:\\kelvane", "C:\\kelvane\\temp.kvn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program_file);
+    FakeToolkit cancelling;
+    cancelling.program_file = c.program_file;
+    FakeFileSystem file_system;
+    file_system.files[c.export_path] = kEarlierExport;
+    EXPECT_EQ(RunApplication(cancelling, file_system, kCp932WindowsSyntax), 0);
+    EXPECT_EQ(cancelling.events.front(), "title " + c.title);
+    ASSERT_TRUE(cancelling.request);
+    EXPECT_EQ(cancelling.request->initial_folder, c.initial_folder);
+    EXPECT_TRUE(file_system.files.empty()) << "the cancel deletes the export file";
+  }
+}
+
+TEST(ShellFilter, SplitsOnlyAtSingleByteBars) {
+  // − is 0x81 0x7C: its trailing byte is "|" and does not split.
+  const std::vector<FilterEntry> entries = SplitFilter("a\x81\x7c|*.a|b|*.b;*.c|c");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].description, "a\x81\x7c");
+  EXPECT_EQ(entries[0].pattern, "*.a");
+  EXPECT_EQ(entries[1].description, "b");
+  EXPECT_EQ(entries[1].pattern, "*.b;*.c");
+  EXPECT_EQ(entries[2].description, "c");
+  EXPECT_EQ(entries[2].pattern, "");
+  EXPECT_EQ(kStoredFilter.size(), 40u);
+}
+
+}  // namespace
+}  // namespace csv2kvn
