@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/failure_text.h"
+#include "app/toolkit.h"
 #include "csv/column_measure.h"
 #include "csv/line_loader.h"
 #include "csv/line_table.h"
@@ -148,15 +152,73 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   EXPECT_EQ(run.fs.open_files(), 0);
 }
 
-TEST(FaultInjection, CancelDeleteFailureLeavesTheFileAndReportsNothing) {
-  // The cancel path ignores the result of its delete; a refused delete changes nothing.
-  FakeConversion run;
-  run.fs.FailOn(FsOp::kDelete, 1, 5);
-  EXPECT_EQ(run.fs.Delete(FakeConversion::kExport), 5u);
-  EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport);
-  EXPECT_EQ(run.fs.Delete(FakeConversion::kExport), 0u);
-  EXPECT_EQ(run.fs.files.count(FakeConversion::kExport), 0u);
-  EXPECT_EQ(run.fs.open_files(), 0);
+// The desktop program over a toolkit that answers the dialog from a script, records failure
+// boxes and ends its event loop at the first tick.
+class ScriptedToolkit : public Toolkit {
+ public:
+  std::optional<std::string> dialog_answer;
+  std::vector<std::string> box_texts;
+
+  std::string ProgramFilePath() override { return "app/csv2kvn"; }
+  void SetApplicationTitle(std::string_view) override {}
+  bool CreateWindow(const WindowProperties&, std::string*) override { return true; }
+  void SetWindowBounds(const WindowBounds&) override {}
+  bool StartTimer(int, std::function<void()> on_tick) override {
+    tick_ = std::move(on_tick);
+    return true;
+  }
+  std::optional<std::string> RunOpenDialog(const OpenDialogRequest&) override {
+    return dialog_answer;
+  }
+  void ShowFailureBox(std::string_view, std::string_view text) override {
+    box_texts.emplace_back(text);
+  }
+  void ShowWindow() override {}
+  int RunLoop() override {
+    tick_();
+    return quit_code_.value_or(-1);
+  }
+  void Quit(int code) override { quit_code_ = code; }
+
+ private:
+  std::function<void()> tick_;
+  std::optional<int> quit_code_;
+};
+
+TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramEnds) {
+  FakeConversion reference;
+  ScriptedToolkit choosing;
+  choosing.dialog_answer = FakeConversion::kSource;
+  ASSERT_EQ(RunApplication(choosing, reference.fs, kPosixSyntax), 0);
+  ASSERT_TRUE(choosing.box_texts.empty());
+
+  for (std::size_t index = 1; index <= reference.fs.log().size(); ++index) {
+    const FsOp op = reference.fs.log()[index - 1];
+    const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(op) + ")";
+    FakeConversion run;
+    run.fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
+    ScriptedToolkit toolkit;
+    toolkit.dialog_answer = FakeConversion::kSource;
+    EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax), 0) << where;
+    EXPECT_EQ(toolkit.box_texts, std::vector<std::string>{FaultFor(op).report}) << where;
+    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.fs.files.size(), 2u) << where;
+    EXPECT_EQ(run.fs.open_files(), 0) << where;
+  }
+}
+
+TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
+  // The cancel path's one file operation; its result is not examined.
+  for (const ErrorCode code : {ErrorCode{2}, ErrorCode{5}, ErrorCode{32}}) {
+    FakeConversion run;
+    run.fs.FailOn(FsOp::kDelete, 1, code);
+    ScriptedToolkit cancelling;
+    EXPECT_EQ(RunApplication(cancelling, run.fs, kPosixSyntax), 0) << code;
+    EXPECT_TRUE(cancelling.box_texts.empty()) << code;
+    EXPECT_EQ(run.fs.log(), std::vector<FsOp>{FsOp::kDelete}) << code;
+    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << code;
+    EXPECT_EQ(run.fs.open_files(), 0) << code;
+  }
 }
 
 // The real file layer with its n-th operation failing instead of running. A failing close still
