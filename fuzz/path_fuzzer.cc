@@ -1,7 +1,7 @@
-// Raw bytes as a path (and as a failure message): the folder part, file name, stem, working
-// paths, dialog folder, application title and report text, under the code page 932 Windows
-// syntax and the POSIX one, checked against the rules derived plainly from a per-byte map of
-// trailing bytes.
+// Raw bytes as a path (and as a failure message and a dialog filter): the folder part, file
+// name, stem, working paths, dialog folder, application title, report text and filter split, under
+// the code page 932 Windows syntax and the POSIX one, checked against the rules derived plainly
+// from a per-byte map of trailing bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/failure_text.h"
+#include "app/form1.h"
 #include "app/working_paths.h"
 #include "export/export_file.h"
 #include "fuzz_check.h"
@@ -84,6 +85,25 @@ void CheckReportText(std::string_view message) {
   FUZZ_CHECK(ReportText(message) == std::string(message) + (period ? "." : ""));
 }
 
+// The filter splits at every "|" that is no trailing byte, into description and pattern pairs;
+// joined again with "|" the parts give the filter back.
+void CheckFilterSplit(std::string_view filter) {
+  const std::vector<bool> trailing = reference::TrailingBytes(filter, true);
+  std::size_t bars = 0;
+  for (std::size_t i = 0; i < filter.size(); ++i) bars += !trailing[i] && filter[i] == '|';
+  const std::vector<FilterEntry> entries = SplitFilter(filter);
+  FUZZ_CHECK(entries.size() == (bars + 2) / 2);
+  std::string joined;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    joined += (k > 0 ? "|" : "") + entries[k].description;
+    if (2 * k + 1 <= bars)
+      joined += "|" + entries[k].pattern;
+    else
+      FUZZ_CHECK(entries[k].pattern.empty());
+  }
+  FUZZ_CHECK(joined == filter);
+}
+
 }  // namespace
 }  // namespace csv2kvn
 
@@ -93,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPathRules(bytes, kCp932WindowsSyntax, true);
   CheckPathRules(bytes, kPosixSyntax, false);
   CheckReportText(bytes);
+  CheckFilterSplit(bytes);
   return 0;
 }
