@@ -1,7 +1,7 @@
-// Raw bytes as a CSV file: loaded (whole and in small reads), measured and written into memory.
-// The export must equal one derived independently by the plain reference rules, byte for byte;
-// the only failure allowed is a refusal of input beyond the model, and exactly where the
-// reference finds the model's bounds passed.
+// Raw bytes as a CSV file: loaded (whole, and through the file layer in reads of every size),
+// measured and written into memory. The export must equal one derived independently by the plain
+// reference rules, byte for byte; the only failure allowed is a refusal of input beyond the model,
+// and exactly where the reference finds the model's bounds passed.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -134,13 +134,25 @@ std::vector<std::string> TableLines(const LineTable& table) {
   return lines;
 }
 
-// Loading through the file layer in reads of a few bytes: the same lines, or the same refusal.
-void CheckLoadLines(const std::string& bytes, std::size_t read_size,
+// The in-memory file system with a size hint that may be wrong, as for a file that grows or
+// shrinks while it is read.
+class SizeHintFileSystem : public FakeFileSystem {
+ public:
+  std::uint64_t size_hint = 0;
+  std::uint64_t SizeHint(FileHandle) override { return size_hint; }
+};
+
+// Loading through the file layer in reads of a few bytes, or unlimited ones, with a size hint
+// that is right, missing, too small or too large: the same lines, or the same refusal.
+void CheckLoadLines(const std::string& bytes, std::uint8_t mode,
                     const std::optional<std::vector<std::string>>& lines,
                     const std::optional<ModelLimitFailure>& load_refusal) {
-  FakeFileSystem fs;
+  SizeHintFileSystem fs;
   fs.files["in.csv"] = bytes;
-  fs.max_read_size = read_size;
+  if (mode & 0x80) fs.max_read_size = 1 + mode % 16;
+  const std::uint64_t size = bytes.size();
+  const std::uint64_t hints[] = {size, 0, size / 2, size * 2 + 7};
+  fs.size_hint = hints[(mode >> 4) & 3];
   LineTable table;
   try {
     LoadLines(fs, "in.csv", table);
@@ -169,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       refusal && (refusal->limit() == ModelLimitFailure::Limit::kLines ||
                   refusal->limit() == ModelLimitFailure::Limit::kLineLength);
 
-  CheckLoadLines(bytes, size == 0 ? 1 : 1 + data[0] % 16,
+  CheckLoadLines(bytes, size == 0 ? 0 : data[size - 1],
                  refused_on_load ? std::nullopt : std::optional(lines),
                  refused_on_load ? refusal : std::nullopt);
 
