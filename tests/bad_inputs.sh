@@ -69,16 +69,20 @@ expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されま�
 
 expect "missing file" 1 "ファイルが見つかりません. (code 2)" "$root/missing.csv"
 
-# Random bytes from a fixed seed. Their first 0x1A (at byte 155) ends the input: one line of two
-# columns converts. Without any 0x1A the whole file is read, and a field passes the bound.
-RANDOM=6
+# Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
+# column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes the bound.
+seed=6
 random_bytes=""
-for ((i = 0; i < 16384; i++)); do printf -v hex '\\x%02x' $((RANDOM % 256)); random_bytes+="$hex"; done
+for ((i = 0; i < 16384; i++)); do
+  seed=$(((seed * 1103515245 + 12345) % 2147483648))  # a fixed generator, the same in every shell
+  printf -v hex '\\x%02x' $(((seed >> 16) % 256))
+  random_bytes+="$hex"
+done
 printf "$random_bytes" >"$root/random.csv"
 expect "random bytes" 0 "" "$root/random.csv"
-[ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq $((146 + 6 * (154 + 110))) ] || fail "random bytes: size"
+[ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq $((146 + 6 * (52 + 110))) ] || fail "random bytes: size"
 tr -d '\032' <"$root/random.csv" >"$root/random-no-1a.csv"
-expect "random bytes without 0x1A" 1 "1 行目 2 列目の値の長さ 269 バイトが上限の 127 バイトを超えています" \
+expect "random bytes without 0x1A" 1 "3 行目 1 列目の値の長さ 301 バイトが上限の 127 バイトを超えています" \
   "$root/random-no-1a.csv"
 
 # 2 GB of zero bytes, sparse: one line far beyond the bound, refused after its first read. Run
