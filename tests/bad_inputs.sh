@@ -70,7 +70,8 @@ expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されま�
 expect "missing file" 1 "ファイルが見つかりません. (code 2)" "$root/missing.csv"
 
 # Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
-# column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes the bound.
+# column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes
+# the bound.
 seed=6
 random_bytes=""
 for ((i = 0; i < 16384; i++)); do
