@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +221,24 @@ TEST_F(ShellTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
                                             "dialog", "tick", "tick", "box", "tick", "tick", "show",
                                             "loop", "tick", "quit 0"));
   }
+}
+
+// A file too large for memory is reported like any failure instead of ending the process.
+TEST_F(ShellTest, RunningOutOfMemoryIsReportedInTheBox) {
+  struct ExhaustedFileSystem : FakeFileSystem {
+    ErrorCode Read(FileHandle, char*, std::size_t, std::size_t*) override {
+      throw std::bad_alloc();
+    }
+  } exhausted;
+  exhausted.folders = fs.folders;
+  exhausted.files = fs.files;
+  toolkit.dialog_answer = kSourcePath;
+
+  EXPECT_EQ(RunApplication(toolkit, exhausted, kPosixSyntax), 0);
+  // メモリが不足しています.
+  EXPECT_THAT(toolkit.box_texts, ElementsAre("\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82"
+                                             "\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7."));
+  EXPECT_EQ(exhausted.files[kExportPath], kEarlierExport);
 }
 
 TEST_F(ShellTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {

@@ -16,3 +16,8 @@ ensure_packages() {
 
 # What every build needs.
 CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+
+# What the desktop program csv2kvn needs on Linux: Qt 6 Widgets with its platform plugins
+# (xcb for a display, offscreen for the tests), Qt's translations for its dialog and a Japanese
+# font for its texts.
+DESKTOP_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
