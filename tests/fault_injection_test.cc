@@ -310,10 +310,13 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
 
   FailingFileSystem reference(0, [](FsOp) -> ErrorCode { return 0; });
   plant_earlier();
+  const int descriptors_before = OpenDescriptors();
   {
     LineTable table;
     ConvertCsvFile(reference, source, export_path, kPosixSyntax, table);
   }
+  EXPECT_EQ(OpenDescriptors(), descriptors_before);
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"temp.kvn"});
   ASSERT_EQ(ReadWhole(export_path).size(), ExportFileSize(9001, 12));
   ASSERT_GT(reference.log.size(), 8u);
 
