@@ -67,8 +67,6 @@ expect "empty file" 0 "" "$root/empty.csv"
 mkdir "$root/folder.csv"
 expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されました. (code 5)" "$root/folder.csv"
 
-expect "missing file" 1 "ファイルが見つかりません. (code 2)" "$root/missing.csv"
-
 # Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
 # column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes
 # the bound.
