@@ -21,3 +21,8 @@ CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
 # (xcb for a display, offscreen for the tests), Qt's translations for its dialog and a Japanese
 # font for its texts.
 DESKTOP_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+
+# The Windows program: the cross compiler, and Wine on a headless X server with a Japanese locale
+# and fonts for its tests; zip for the release.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
+                  fonts-ipafont-gothic zip)

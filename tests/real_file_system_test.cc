@@ -1,0 +1,190 @@
+// The real file layer of the platform the tests run on, against files in a scratch folder. The
+// Windows cases run the Win32 calls themselves (under Wine in the Linux build of the project).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/path_syntax.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace csv2kvn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealFileSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("kvn_fs_test_" + std::to_string(random()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // A path in the scratch folder, in the file system's bytes.
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  void Plant(const std::string& path, const std::string& content) const {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static std::string Content(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  int EntryCount() const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder_), {}));
+  }
+
+  std::string ReadAll(const std::string& path) {
+    FileHandle file;
+    EXPECT_EQ(file_system_.OpenForReading(path, &file), error::kSuccess);
+    EXPECT_EQ(file_system_.SizeHint(file), fs::file_size(path));
+    std::string content;
+    char buffer[7];  // small, so the content comes in several reads
+    std::size_t count;
+    while (file_system_.Read(file, buffer, sizeof buffer, &count) == error::kSuccess && count > 0) {
+      content.append(buffer, count);
+    }
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(file_system_.Close(file), error::kSuccess);
+    return content;
+  }
+
+  // Writes `content` as the replacement of `path` and moves it into place.
+  void Replace(const std::string& path, const std::string& content) {
+    std::string temp;
+    FileHandle file;
+    ASSERT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kSuccess);
+    EXPECT_EQ(FolderPart(temp, NativePathSyntax()), FolderPart(path, NativePathSyntax()));
+    EXPECT_EQ(file_system_.Write(file, content.data(), content.size()), error::kSuccess);
+    EXPECT_EQ(file_system_.Close(file), error::kSuccess);
+    EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
+  }
+
+  FileSystem& file_system_ = RealFileSystem();
+  fs::path folder_;
+};
+
+TEST_F(RealFileSystemTest, ReadsEveryByteAndEndsWithAnEmptyRead) {
+  const std::string bytes("a\r\nb\0\x1A\x95\x5C\xFF tail", 13);
+  Plant(Path("in.csv"), bytes);
+  EXPECT_EQ(ReadAll(Path("in.csv")), bytes);
+}
+
+TEST_F(RealFileSystemTest, OpeningForReadingFailsWithTheSystemsCodes) {
+  fs::create_directory(folder_ / "sub");
+  const struct {
+    std::string path;
+    ErrorCode code;
+  } cases[] = {
+      {Path("missing.csv"), error::kFileNotFound},
+      {Path("no_folder") + "/x.csv", error::kPathNotFound},
+      {Path("sub"), error::kAccessDenied},  // a folder is no file
+  };
+  for (const auto& c : cases) {
+    FileHandle file;
+    EXPECT_EQ(file_system_.OpenForReading(c.path, &file), c.code) << c.path;
+  }
+}
+
+TEST_F(RealFileSystemTest, ReplacementCreatesOrReplacesWholeAndLeavesNoTemporaryFile) {
+  const std::string path = Path("temp.kvn");
+  Replace(path, "first content, the longer one");
+  EXPECT_EQ(Content(path), "first content, the longer one");
+  Replace(path, std::string("new\0", 4));
+  EXPECT_EQ(Content(path), std::string("new\0", 4));
+  EXPECT_EQ(EntryCount(), 1);
+}
+
+TEST_F(RealFileSystemTest, ReplacementInAMissingFolderFailsWithPathNotFound) {
+  std::string temp;
+  FileHandle file;
+  EXPECT_EQ(file_system_.CreateReplacement(Path("kelvane") + "/temp.kvn", &temp, &file),
+            error::kPathNotFound);
+  EXPECT_EQ(EntryCount(), 0);
+}
+
+TEST_F(RealFileSystemTest, DeleteRemovesAFileAndReportsAMissingOne) {
+  Plant(Path("temp.kvn"), "x");
+  EXPECT_EQ(file_system_.Delete(Path("temp.kvn")), error::kSuccess);
+  EXPECT_FALSE(fs::exists(Path("temp.kvn")));
+  EXPECT_EQ(file_system_.Delete(Path("temp.kvn")), error::kFileNotFound);
+}
+
+#ifdef _WIN32
+
+// A handle as another program would hold the file: open for writing, letting others read.
+class HeldForWriting {
+ public:
+  explicit HeldForWriting(const std::string& path)
+      : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldForWriting() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST_F(RealFileSystemTest, FilesHeldOpenForWritingAreSharingViolations) {
+  Plant(Path("in.csv"), "a,b\r\n");
+  Plant(Path("temp.kvn"), "earlier");
+  HeldForWriting csv(Path("in.csv"));
+  HeldForWriting export_file(Path("temp.kvn"));
+  ASSERT_TRUE(csv.held() && export_file.held());
+
+  FileHandle file;
+  std::string temp;
+  EXPECT_EQ(file_system_.OpenForReading(Path("in.csv"), &file), error::kSharingViolation);
+  EXPECT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file),
+            error::kSharingViolation);
+  EXPECT_EQ(Content(Path("temp.kvn")), "earlier");
+  EXPECT_EQ(EntryCount(), 2);
+}
+
+TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
+  const std::string path = Path("temp.kvn");
+  Plant(path, "earlier");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  const HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this user may write read-only files (Wine as root)";
+  }
+  std::string temp;
+  FileHandle file;
+  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Content(path), "earlier");
+}
+
+// Code page 932 only: a folder named 表 ends in the byte 0x5C, which is no delimiter there.
+TEST_F(RealFileSystemTest, ReplacementBesideAFolderNameEndingInTheByte5C) {
+  if (GetACP() != 932) GTEST_SKIP() << "the system code page is not 932";
+  for (int byte = 0; byte < 256; ++byte) {
+    ASSERT_EQ(NativePathSyntax().is_lead_byte(byte), IsCp932LeadByte(byte)) << byte;
+  }
+  const std::string folder = Path("\x95\x5C");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string path = folder + "\\temp.kvn";
+  Replace(path, "content");
+  EXPECT_EQ(Content(path), "content");
+  EXPECT_EQ(EntryCount(), 1);
+}
+
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace csv2kvn
