@@ -71,7 +71,7 @@ Fault FaultFor(FsOp op) {
   return {31, io_error + "31)"};
 }
 
-// Runs the conversion and returns the failure it reports; fails the test when none comes.
+// Runs the conversion and checks the I/O failure it reports; fails the test when none comes.
 template <typename Convert>
 void ExpectFailure(Convert convert, const Fault& fault, const std::string& where) {
   try {
