@@ -12,7 +12,6 @@ std::string Num(T value) {
 
 // Shared code page 932 fragments.
 constexpr const char* kLineNo = " \x8d\x73\x96\xda";                       // " 行目"
-constexpr const char* kOfTheLimit = " \x82\xaa\x8f\xe3\x8c\xc0\x82\xcc ";  // " が上限の "
 constexpr const char* kBytesOfTheLimit =
     " \x83\x6f\x83\x43\x83\x67\x82\xaa\x8f\xe3\x8c\xc0\x82\xcc ";
 constexpr const char* kBytesExceeded =  // " バイトを超えています"

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Bad inputs through csv2kvn-batch, end to end on the real file system: each gets its message and
+# exit status, and the earlier export file stays byte for byte, with no temporary file left.
+#   bad_inputs.sh BATCH            every case but the full disk
+#   bad_inputs.sh BATCH full-disk  the kelvane folder on a full file system (needs mount; 77 skips)
+set -uo pipefail
+batch="$1"
+mode="${2:-all}"
+export LC_ALL=C.UTF-8  # messages arrive on stderr in UTF-8
+
+root="$(mktemp -d /tmp/csv2kvn-bad-XXXXXX)"
+trap 'umount "$root/full" 2>/dev/null; rm -rf "$root"' EXIT
+earlier="$root/earlier.kvn"
+printf 'earlier export\000\377\r\n' >"$earlier"
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect NAME STATUS MESSAGE SOURCE [EXPORT_FOLDER]: runs the batch tool on SOURCE with an earlier
+# export file in place; checks the status, that stderr holds MESSAGE, and, on a failure, that the
+# earlier export is untouched.
+expect() {
+  local name="$1" status="$2" message="$3" source="$4" folder="${5:-$root/kelvane}"
+  mkdir -p "$folder"
+  cp "$earlier" "$folder/temp.kvn"
+  local got=0
+  "$batch" "$source" "$folder/temp.kvn" 2>"$root/stderr" || got=$?
+  local said
+  said="$(cat "$root/stderr")"
+  echo "$name: status $got: ${said:-(nothing)}"
+  [ "$got" -eq "$status" ] || fail "$name: status $got, expected $status"
+  [[ "$said" == *"$message"* ]] || fail "$name: message '$said', expected '$message'"
+  if [ "$status" -ne 0 ]; then
+    cmp -s "$earlier" "$folder/temp.kvn" || fail "$name: the earlier export changed"
+  fi
+  local entries
+  entries="$(ls -A "$folder")"
+  [ "$entries" = "temp.kvn" ] || fail "$name: kelvane holds: $entries"
+}
+
+repeat() {  # repeat TEXT COUNT: TEXT COUNT times, without a line end
+  local i out=""
+  for ((i = 0; i < $2; i++)); do out+="$1"; done
+  printf '%s' "$out"
+}
+
+if [ "$mode" = "full-disk" ]; then
+  mkdir -p "$root/full"
+  mount -t tmpfs -o size=256k tmpfs "$root/full" 2>/dev/null || { echo "cannot mount a tmpfs: skipped"; exit 77; }
+  # Fill the disk behind the earlier export, then convert a file whose export needs 1.2 MB.
+  mkdir -p "$root/full/kelvane"
+  cp "$earlier" "$root/full/kelvane/temp.kvn"
+  dd if=/dev/zero of="$root/full/filler" bs=4k 2>/dev/null
+  { echo "Name,Qty"; for ((k = 1; k <= 9000; k++)); do echo "item$k,$k"; done; } | sed 's/$/\r/' >"$root/big.csv"
+  expect "full disk" 1 "I/O エラー (112) (code 112)" "$root/big.csv" "$root/full/kelvane"
+  exit $((failures > 0))
+fi
+
+# An empty file is a table of no lines: it converts, to the 586-byte export of no records.
+: >"$root/empty.csv"
+expect "empty file" 0 "" "$root/empty.csv"
+[ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq 586 ] || fail "empty file: export not 586 bytes"
+
+mkdir "$root/folder.csv"
+expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されました. (code 5)" "$root/folder.csv"
+
+# Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
+# column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes
+# the bound.
+seed=6
+random_bytes=""
+for ((i = 0; i < 16384; i++)); do
+  seed=$(((seed * 1103515245 + 12345) % 2147483648))  # a fixed generator, the same in every shell
+  printf -v hex '\\x%02x' $(((seed >> 16) % 256))
+  random_bytes+="$hex"
+done
+printf "$random_bytes" >"$root/random.csv"
+expect "random bytes" 0 "" "$root/random.csv"
+[ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq $((146 + 6 * (52 + 110))) ] || fail "random bytes: size"
+tr -d '\032' <"$root/random.csv" >"$root/random-no-1a.csv"
+expect "random bytes without 0x1A" 1 "3 行目 1 列目の値の長さ 301 バイトが上限の 127 バイトを超えています" \
+  "$root/random-no-1a.csv"
+
+# 2 GB of zero bytes, sparse: one line far beyond the bound, refused after its first read. Run
+# with 1 GB of address space at most, so reading the file whole would fail (not in a sanitizer
+# build, which reserves far more address space for itself).
+truncate -s 2G "$root/sparse.csv"
+limit="ulimit -v 1048576"
+( $limit; "$batch" --version >/dev/null 2>&1 ) || limit=":"
+start=$(date +%s%N)
+( failures=0; $limit
+  expect "2 GB sparse file" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/sparse.csv"
+  exit $((failures > 0)) ) || failures=$((failures + 1))
+echo "2 GB sparse file: refused in $(( ($(date +%s%N) - start) / 1000000 )) ms"
+if [ -x /usr/bin/time ]; then
+  /usr/bin/time -f "2 GB sparse file: peak resident memory %M KiB" "$batch" "$root/sparse.csv" \
+    "$root/kelvane/temp.kvn" 2>&1 >/dev/null | tail -n 1
+fi
+
+# A device of endless zero bytes, of no known size: refused after its first read as well.
+expect "/dev/zero as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" /dev/zero
+
+head -c 1048576 /dev/zero | tr '\\0' a >"$root/long.csv"
+expect "one line of 1 MB" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/long.csv"
+
+repeat $'a\r\n' 32000 >"$root/lines32000.csv"
+expect "32000 lines" 0 "" "$root/lines32000.csv"
+[ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq $((146 + 32005 * 112)) ] || fail "32000 lines: size"
+repeat $'a\r\n' 32001 >"$root/lines32001.csv"
+expect "32001 lines" 1 "32001 行目で CSV ファイルの行数が上限の 32000 行を超えました" "$root/lines32001.csv"
+
+{ repeat a, 100; printf 'a\r\n'; } >"$root/columns101.csv"
+expect "101 columns" 1 "1 行目で列数が上限の 100 列を超えています" "$root/columns101.csv"
+
+{ printf 'x,'; repeat b 128; printf '\r\n'; } >"$root/field128.csv"
+expect "128-byte field" 1 "1 行目 2 列目の値の長さ 128 バイトが上限の 127 バイトを超えています" "$root/field128.csv"
+
+name_bytes=$((256 - ${#root} - 1))
+long_source="$root/$(repeat n $((name_bytes - 4))).csv"
+cp "$root/empty.csv" "$long_source"
+expect "source path of 256 bytes" 1 "CSV ファイルのパスの長さ 256 バイトが上限の 255 バイトを超えています" "$long_source"
+
+# temp.kvn planted as a link to another file: the link itself is replaced, the file is untouched.
+printf 'Name,Qty\r\napple,12\r\n' >"$root/fruit.csv"
+printf 'precious' >"$root/other"
+mkdir -p "$root/linked"
+ln -s "$root/other" "$root/linked/temp.kvn"
+"$batch" "$root/fruit.csv" "$root/linked/temp.kvn" || fail "symbolic link: the conversion failed"
+[ "$(cat "$root/other")" = precious ] || fail "symbolic link: the linked file changed"
+[ -f "$root/linked/temp.kvn" ] && [ ! -L "$root/linked/temp.kvn" ] || fail "symbolic link: still a link"
+[ "$(stat -c %s "$root/linked/temp.kvn")" -eq 972 ] || fail "symbolic link: export not 972 bytes"
+echo "temp.kvn as a symbolic link: replaced by the export, linked file untouched"
+
+# temp.kvn is a folder: the export cannot be created there, and the folder stays as it was.
+mkdir -p "$root/blocked/temp.kvn"
+touch "$root/blocked/temp.kvn/inside"
+got=0
+"$batch" "$root/fruit.csv" "$root/blocked/temp.kvn" 2>"$root/stderr" || got=$?
+echo "temp.kvn as a folder: status $got: $(cat "$root/stderr")"
+[ "$got" -eq 1 ] && grep -q "(code 5)" "$root/stderr" || fail "folder as temp.kvn: status $got"
+[ "$(ls -A "$root/blocked")" = temp.kvn ] && [ -f "$root/blocked/temp.kvn/inside" ] ||
+  fail "folder as temp.kvn: the folder changed"
+
+exit $((failures > 0))

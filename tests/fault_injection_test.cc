@@ -1,0 +1,343 @@
+// Every file operation of a whole conversion failed once, in turn: the failure reaches the user
+// with its code and message, and nothing is lost or left behind. Once over the in-memory file
+// system, once over the real one in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/failure_text.h"
+#include "app/toolkit.h"
+#include "csv/column_measure.h"
+#include "csv/line_loader.h"
+#include "csv/line_table.h"
+#include "export/conversion.h"
+#include "export/export_file.h"
+#include "fake_file_system.h"
+#include "platform/failure.h"
+#include "platform/path_syntax.h"
+
+namespace csv2kvn {
+namespace {
+
+// Large enough for several reads of the source and more than one write of the export (whose
+// buffer holds 1 MiB): about 1.1 MB of export.
+std::string SourceBytes() {
+  std::string csv = "Name,Qty\r\n";
+  for (int k = 1; k <= 9000; ++k)
+    csv += "item" + std::to_string(k) + "," + std::to_string(k) + "\r\n";
+  return csv;
+}
+
+const std::string kEarlierExport("earlier export\0\xff\r\n", 18);
+
+// A representative code for each operation, and the report the user then reads.
+struct Fault {
+  ErrorCode code;
+  std::string report;
+};
+
+Fault FaultFor(FsOp op) {
+  const std::string io_error = "I/O \x83\x47\x83\x89\x81\x5b (";  // "I/O エラー ("
+  const std::string access_denied =  // "ファイルへのアクセスが拒否されました."
+      "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\x82\xcc\x83\x41\x83\x4e\x83\x5a\x83\x58\x82\xaa"
+      "\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd.";
+  switch (op) {
+    case FsOp::kOpenForReading:
+      return {32, io_error + "32)"};  // held open by another program
+    case FsOp::kRead:
+      return {30, io_error + "30)"};  // the device cannot read
+    case FsOp::kCreateReplacement:    // "不正なファイル名です.": the folder is missing
+      return {3,
+              "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."};
+    case FsOp::kWrite:
+      return {112, io_error + "112)"};  // disk full
+    case FsOp::kClose:
+      return {5, access_denied};
+    case FsOp::kRenameOver:
+      return {5, access_denied};
+    case FsOp::kDelete:
+      return {5, access_denied};
+  }
+  return {31, io_error + "31)"};
+}
+
+// Runs the conversion and checks the I/O failure it reports; fails the test when none comes.
+template <typename Convert>
+void ExpectFailure(Convert convert, const Fault& fault, const std::string& where) {
+  try {
+    convert();
+    ADD_FAILURE() << where << ": the conversion succeeded";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.code(), fault.code) << where;
+    EXPECT_EQ(ReportText(failure.message()), fault.report) << where;
+  }
+}
+
+class FakeConversion {
+ public:
+  static constexpr const char* kSource = "data/in.csv";
+  static constexpr const char* kExport = "app/kelvane/temp.kvn";
+
+  FakeConversion() {
+    fs.folders = {"data", "app/kelvane"};
+    fs.files[kSource] = SourceBytes();
+    fs.files[kExport] = kEarlierExport;
+    fs.max_read_size = 48 << 10;  // several reads
+  }
+
+  void Run() {
+    LineTable table;
+    ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
+  }
+
+  FakeFileSystem fs;
+};
+
+TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
+  FakeConversion reference;
+  reference.Run();
+  const std::vector<FsOp> ops = reference.fs.log();
+  const std::string new_export = reference.fs.files[FakeConversion::kExport];
+
+  std::set<FsOp> kinds(ops.begin(), ops.end());
+  std::multiset<FsOp> counts(ops.begin(), ops.end());
+  ASSERT_EQ(kinds, (std::set<FsOp>{FsOp::kOpenForReading, FsOp::kRead, FsOp::kClose,
+                                   FsOp::kCreateReplacement, FsOp::kWrite, FsOp::kRenameOver}));
+  ASSERT_GT(counts.count(FsOp::kRead), 2u);
+  ASSERT_GT(counts.count(FsOp::kWrite), 1u);
+
+  for (std::size_t index = 1; index <= ops.size(); ++index) {
+    const std::string where =
+        "operation " + std::to_string(index) + " (" + FsOpName(ops[index - 1]) + ")";
+    const Fault fault = FaultFor(ops[index - 1]);
+    FakeConversion run;
+    run.fs.FailOperation(static_cast<int>(index), fault.code);
+    ExpectFailure([&] { run.Run(); }, fault, where);
+
+    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.fs.files.size(), 2u) << where << ": a temporary file was left";
+    EXPECT_EQ(run.fs.open_files(), 0) << where;
+    // After the failure only the clean-up runs: nothing is retried or written on.
+    for (std::size_t later = index; later < run.fs.log().size(); ++later) {
+      const FsOp op = run.fs.log()[later];
+      EXPECT_TRUE(op == FsOp::kClose || op == FsOp::kDelete) << where << ": then " << FsOpName(op);
+    }
+  }
+  EXPECT_EQ(new_export.size(), ExportFileSize(9001, 12));
+}
+
+TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
+  FakeConversion run;
+  run.fs.FailOn(FsOp::kRead, 2, 109);
+  run.Run();
+  // What the first read handed out is the whole input, its cut last line included.
+  LineTable first_read;
+  CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read);
+  const Measurement measurement = MeasureColumns(first_read);
+  EXPECT_EQ(
+      run.fs.files[FakeConversion::kExport],
+      BuildExportFile(FakeConversion::kSource, kPosixSyntax, first_read, measurement,
+                      ComputeRecordLength(measurement.column_widths, measurement.field_count)));
+  EXPECT_EQ(run.fs.files.size(), 2u);
+  EXPECT_EQ(run.fs.open_files(), 0);
+}
+
+// The desktop program over a toolkit that answers the dialog from a script, records failure
+// boxes and ends its event loop at the first tick.
+class ScriptedToolkit : public Toolkit {
+ public:
+  std::optional<std::string> dialog_answer;
+  std::vector<std::string> box_texts;
+
+  std::string ProgramFilePath() override { return "app/csv2kvn"; }
+  void SetApplicationTitle(std::string_view) override {}
+  bool CreateWindow(const WindowProperties&, std::string*) override { return true; }
+  void SetWindowBounds(const WindowBounds&) override {}
+  bool StartTimer(int, std::function<void()> on_tick) override {
+    tick_ = std::move(on_tick);
+    return true;
+  }
+  std::optional<std::string> RunOpenDialog(const OpenDialogRequest&) override {
+    return dialog_answer;
+  }
+  void ShowFailureBox(std::string_view, std::string_view text) override {
+    box_texts.emplace_back(text);
+  }
+  void ShowWindow() override {}
+  int RunLoop() override {
+    tick_();
+    return quit_code_.value_or(-1);
+  }
+  void Quit(int code) override { quit_code_ = code; }
+
+ private:
+  std::function<void()> tick_;
+  std::optional<int> quit_code_;
+};
+
+TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramEnds) {
+  FakeConversion reference;
+  ScriptedToolkit choosing;
+  choosing.dialog_answer = FakeConversion::kSource;
+  ASSERT_EQ(RunApplication(choosing, reference.fs, kPosixSyntax), 0);
+  ASSERT_TRUE(choosing.box_texts.empty());
+
+  for (std::size_t index = 1; index <= reference.fs.log().size(); ++index) {
+    const FsOp op = reference.fs.log()[index - 1];
+    const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(op) + ")";
+    FakeConversion run;
+    run.fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
+    ScriptedToolkit toolkit;
+    toolkit.dialog_answer = FakeConversion::kSource;
+    EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax), 0) << where;
+    EXPECT_EQ(toolkit.box_texts, std::vector<std::string>{FaultFor(op).report}) << where;
+    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.fs.files.size(), 2u) << where;
+    EXPECT_EQ(run.fs.open_files(), 0) << where;
+  }
+}
+
+TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
+  // The cancel path's one file operation; its result is not examined.
+  for (const ErrorCode code : {ErrorCode{2}, ErrorCode{5}, ErrorCode{32}}) {
+    FakeConversion run;
+    run.fs.FailOn(FsOp::kDelete, 1, code);
+    ScriptedToolkit cancelling;
+    EXPECT_EQ(RunApplication(cancelling, run.fs, kPosixSyntax), 0) << code;
+    EXPECT_TRUE(cancelling.box_texts.empty()) << code;
+    EXPECT_EQ(run.fs.log(), std::vector<FsOp>{FsOp::kDelete}) << code;
+    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << code;
+    EXPECT_EQ(run.fs.open_files(), 0) << code;
+  }
+}
+
+// The real file layer with its n-th operation failing instead of running. A failing close still
+// closes, as the interface promises.
+class FailingFileSystem : public FileSystem {
+ public:
+  explicit FailingFileSystem(int fail_at, ErrorCode (*code_for)(FsOp))
+      : fail_at_(fail_at), code_for_(code_for) {}
+
+  std::vector<FsOp> log;
+
+  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
+    if (ErrorCode code = Begin(FsOp::kOpenForReading)) return code;
+    return real_.OpenForReading(path, file);
+  }
+  std::uint64_t SizeHint(FileHandle file) override { return real_.SizeHint(file); }
+  ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
+    if (ErrorCode code = Begin(FsOp::kRead)) return code;
+    return real_.Read(file, buffer, std::min<std::size_t>(size, 48 << 10), count);
+  }
+  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
+                              FileHandle* file) override {
+    if (ErrorCode code = Begin(FsOp::kCreateReplacement)) return code;
+    return real_.CreateReplacement(path, temp_path, file);
+  }
+  ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
+    if (ErrorCode code = Begin(FsOp::kWrite)) return code;
+    return real_.Write(file, data, size);
+  }
+  ErrorCode Close(FileHandle file) override {
+    const ErrorCode code = Begin(FsOp::kClose);
+    const ErrorCode closed = real_.Close(file);
+    return code ? code : closed;
+  }
+  ErrorCode RenameOver(const std::string& from, const std::string& to) override {
+    if (ErrorCode code = Begin(FsOp::kRenameOver)) return code;
+    return real_.RenameOver(from, to);
+  }
+  ErrorCode Delete(const std::string& path) override {
+    if (ErrorCode code = Begin(FsOp::kDelete)) return code;
+    return real_.Delete(path);
+  }
+
+ private:
+  ErrorCode Begin(FsOp op) {
+    log.push_back(op);
+    return static_cast<int>(log.size()) == fail_at_ ? code_for_(op) : 0;
+  }
+
+  FileSystem& real_ = RealFileSystem();
+  int fail_at_;
+  ErrorCode (*code_for_)(FsOp);
+};
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd";
+  char pattern[] = "/tmp/csv2kvn-faults-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern;
+  const std::filesystem::path folder = root / "kelvane";
+  std::filesystem::create_directory(folder);
+  const std::string source = (root / "in.csv").string();
+  const std::string export_path = (folder / "temp.kvn").string();
+  std::ofstream(source, std::ios::binary) << SourceBytes();
+  const auto plant_earlier = [&] {
+    std::ofstream(export_path, std::ios::binary) << kEarlierExport;
+  };
+
+  FailingFileSystem reference(0, [](FsOp) -> ErrorCode { return 0; });
+  plant_earlier();
+  const int descriptors_before = OpenDescriptors();
+  {
+    LineTable table;
+    ConvertCsvFile(reference, source, export_path, kPosixSyntax, table);
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors_before);
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"temp.kvn"});
+  ASSERT_EQ(ReadWhole(export_path).size(), ExportFileSize(9001, 12));
+  ASSERT_GT(reference.log.size(), 8u);
+
+  for (std::size_t index = 1; index <= reference.log.size(); ++index) {
+    const FsOp op = reference.log[index - 1];
+    const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(op) + ")";
+    plant_earlier();
+    const int descriptors = OpenDescriptors();
+    FailingFileSystem fs(static_cast<int>(index), [](FsOp op) { return FaultFor(op).code; });
+    ExpectFailure(
+        [&] {
+          LineTable table;
+          ConvertCsvFile(fs, source, export_path, kPosixSyntax, table);
+        },
+        FaultFor(op), where);
+    EXPECT_EQ(OpenDescriptors(), descriptors) << where;
+    EXPECT_EQ(ReadWhole(export_path), kEarlierExport) << where;
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"temp.kvn"}) << where;
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace csv2kvn
