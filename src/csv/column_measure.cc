@@ -1,7 +1,12 @@
 #include "csv/column_measure.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "csv/comma_scanner.h"
 #include "csv/field_splitter.h"
+#include "csv/line_ranges.h"
 
 namespace csv2kvn {
 namespace {
@@ -45,8 +50,30 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
 }
 
 Measurement MeasureColumns(const LineTable& table) {
+  // Lines measure independently: large files are measured in parts on several cores and the
+  // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
+  // refused line of the file, as a single pass would find it.
+  const int parts = PartsFor(table.ByteSize(), std::size_t{1} << 20);
+  std::vector<Measurement> partial(static_cast<std::size_t>(parts));
+  std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
+  ForEachLineRange(1, table.LineCount(), parts, [&](int part, int first, int last) {
+    const auto p = static_cast<std::size_t>(part);
+    try {
+      for (int k = first; k <= last; ++k) MeasureLine(table.Line(k), k, partial[p]);
+    } catch (const ModelLimitFailure& failure) {
+      refusals[p] = failure;
+    }
+  });
   Measurement measurement;
-  for (int k = 1; k <= table.LineCount(); ++k) MeasureLine(table.Line(k), k, measurement);
+  for (std::size_t p = 0; p < partial.size(); ++p) {
+    if (refusals[p]) throw *refusals[p];
+    measurement.field_count = std::max(measurement.field_count, partial[p].field_count);
+    for (int n = 1; n <= kMaxColumns; ++n) {
+      if (partial[p].column_widths[n] > measurement.column_widths[n]) {
+        measurement.column_widths.Set(n, partial[p].column_widths[n]);
+      }
+    }
+  }
   return measurement;
 }
 

@@ -28,6 +28,11 @@ class LineTable {
     return {bytes_.get() + span.offset, span.length};
   }
 
+  /// The bytes of all lines together, line ends included: the size of the work on them.
+  std::size_t ByteSize() const {
+    return spans_.empty() ? 0 : spans_.back().offset + spans_.back().length;
+  }
+
   /// Empties every slot.
   void Clear() {
     bytes_.reset();

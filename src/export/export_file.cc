@@ -1,7 +1,9 @@
 #include "export/export_file.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "csv/line_ranges.h"
 #include "export/cell_format.h"
 #include "export/kvn_format.h"
 #include "export/record.h"
@@ -41,12 +43,40 @@ void WriteSeparatorRecord(Out& out, kvn::RecordType type, std::size_t record_len
   std::memset(record + kvn::kFrameHeadSize, kvn::kSeparatorFill, record_length);
 }
 
+void FillLineRecord(kvn::RecordType type, std::string_view line, const ColumnWidths& column_widths,
+                    std::size_t record_length, char* record) {
+  WriteFrame(type, record_length, record);
+  WriteRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
+}
+
 template <typename Out>
 void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
                      const ColumnWidths& column_widths, std::size_t record_length) {
-  char* record = out.Extend(record_length + kvn::kFrameSize);
-  WriteFrame(type, record_length, record);
-  WriteRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
+  FillLineRecord(type, line, column_widths, record_length,
+                 out.Extend(record_length + kvn::kFrameSize));
+}
+
+// The body records of lines `first` to `last`, which all have the same size and so a place in
+// the file known in advance: they are made in batches of about kBatchBytes, each batch's records
+// filled on several cores at once and the batch then written as one piece.
+template <typename Out>
+void WriteBodyRecords(Out& out, const LineTable& table, int first, int last,
+                      const ColumnWidths& column_widths, std::size_t record_length) {
+  constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+  const std::size_t record_size = record_length + kvn::kFrameSize;
+  const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / record_size));
+  for (int begin = first; begin <= last; begin += lines_per_batch) {
+    const int end = std::min(last, begin + lines_per_batch - 1);
+    char* batch = out.Extend(static_cast<std::size_t>(end - begin + 1) * record_size);
+    const int parts =
+        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, kBatchBytes / 8);
+    ForEachLineRange(begin, end, parts, [&](int, int part_first, int part_last) {
+      for (int k = part_first; k <= part_last; ++k) {
+        FillLineRecord(kvn::kBodyRecord, table.Line(k), column_widths, record_length,
+                       batch + static_cast<std::size_t>(k - begin) * record_size);
+      }
+    });
+  }
 }
 
 }  // namespace
@@ -87,13 +117,10 @@ void WriteExportContent(Out& out, std::string_view source_stem, const LineTable&
   WriteTextRecord(out, kvn::kTitleRecord, "[" + std::string(source_stem) + "]", body);
   WriteTextRecord(out, kvn::kFormatRecord, BuildWidthList(widths, measurement.field_count), body);
   WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
-  for (int k = 1; k <= line_count; ++k) {
-    if (k == 1) {
-      WriteLineRecord(out, kvn::kHeadingRecord, table.Line(k), widths, body);
-      WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
-    } else {
-      WriteLineRecord(out, kvn::kBodyRecord, table.Line(k), widths, body);
-    }
+  if (line_count >= 1) {
+    WriteLineRecord(out, kvn::kHeadingRecord, table.Line(1), widths, body);
+    WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
+    WriteBodyRecords(out, table, 2, line_count, widths, body);
   }
   WriteSeparatorRecord(out, kvn::kClosingRecord, body);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -37,7 +38,8 @@ class ReplacementFile {
   void Commit();
 
  private:
-  void Flush();
+  void StartWrite();
+  void FinishWrite();
   void Discard() noexcept;
 
   FileSystem& file_system_;
@@ -48,6 +50,9 @@ class ReplacementFile {
   bool committed_ = false;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::vector<char> in_flight_;  // the buffer being written by writer_
+  std::thread writer_;
+  ErrorCode in_flight_result_ = error::kSuccess;
 };
 
 }  // namespace csv2kvn
