@@ -114,7 +114,9 @@ void WriteExportContent(Out& out, std::string_view source_stem, const LineTable&
   const auto header =
       BuildHeader(record_length, measurement.field_count, line_count + kvn::kRecordsBeyondLines);
   out.Append(std::string_view(header.data(), header.size()));
-  WriteTextRecord(out, kvn::kTitleRecord, "[" + std::string(source_stem) + "]", body);
+  std::string title = "[";
+  title.append(source_stem).append("]");
+  WriteTextRecord(out, kvn::kTitleRecord, title, body);
   WriteTextRecord(out, kvn::kFormatRecord, BuildWidthList(widths, measurement.field_count), body);
   WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
   if (line_count >= 1) {
