@@ -38,12 +38,10 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
       UpdateColumn(measurement, line_number, column, length - cut);
       break;
     }
-    std::size_t i = comma + 1;
-    if (bytes[cut] == kQuote) i = quoted.Find(i);
-    const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
-    UpdateColumn(measurement, line_number, column, UnquotedLength(bytes + cut, field_length));
+    const CommaEndedField field = CutCommaEndedField(bytes, cut, comma, quoted);
+    UpdateColumn(measurement, line_number, column, UnquotedLength(field.bytes, field.length));
     ++column;
-    cut = i;
+    cut = field.end;
   }
   if (column > kMaxColumns) throw TooManyColumns(line_number);
   if (column > measurement.field_count) measurement.field_count = column;

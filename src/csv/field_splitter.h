@@ -44,6 +44,24 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
   return length > 2 && field[0] == kQuote && field[length - 1] == kQuote ? length - 2 : length;
 }
 
+/// A comma-ended field as both passes cut it: its bytes before unquoting, and the position of
+/// the separator that ends it, which becomes the next cut position.
+struct CommaEndedField {
+  const char* bytes;
+  std::size_t length;
+  std::size_t end;
+};
+
+/// Cuts the field that begins after cut position `cut` (its first byte is bytes[cut]) at the
+/// comma found at 0-based index `comma`: a field that begins with a double quote may run on to
+/// the end that `quoted` finds.
+inline CommaEndedField CutCommaEndedField(const char* bytes, std::size_t cut, std::size_t comma,
+                                          QuotedFieldEndSearch& quoted) {
+  std::size_t end = comma + 1;
+  if (bytes[cut] == kQuote) end = quoted.Find(end);
+  return {bytes + cut, end > cut + 1 ? end - 1 - cut : 0, end};
+}
+
 /// The writing pass over one line: calls visit(column, value) for each field value in order,
 /// with column indexes 1, 2, 3 and so on. The value is a view into `line`.
 template <typename Visit>
@@ -57,13 +75,11 @@ void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
   int column = 1;
   // From comma to comma: the bytes between them are never separators.
   for (std::size_t comma; (comma = commas.Next(cut)) < length;) {
-    std::size_t i = comma + 1;
-    if (bytes[cut] == kQuote) i = quoted.Find(i);
-    const std::size_t field_length = i > cut + 1 ? i - 1 - cut : 0;
-    const char* field = bytes + cut;
-    const std::size_t value_length = UnquotedLength(field, field_length);
-    visit(column++, std::string_view(field + (field_length - value_length) / 2, value_length));
-    cut = i;
+    const CommaEndedField field = CutCommaEndedField(bytes, cut, comma, quoted);
+    const std::size_t value_length = UnquotedLength(field.bytes, field.length);
+    visit(column++,
+          std::string_view(field.bytes + (field.length - value_length) / 2, value_length));
+    cut = field.end;
     // A comma at the last byte leaves an empty last field; past the end, after a quoted field
     // closed by the last byte, the line is done.
     if (cut >= length) {

@@ -66,29 +66,27 @@ class LineTableBuilder {
   /// input has ended, at 0x1A or at the end of the file.
   bool Cut(bool at_end) {
     const char* bytes = bytes_.get();
+    FindEndOfFileMark();
+    // Lines before the first 0x1A hold none, so only CR is searched for in each line.
+    const std::size_t limit = mark_ == kNoMark ? size_ : mark_;
     while (true) {
       // End test, before each line.
       if (next_ == size_) return at_end;
-      if (bytes[next_] == kEndOfFileMark) return true;
+      if (next_ == mark_) return true;
       if (spans_.size() == static_cast<std::size_t>(kMaxLines)) throw TooManyLines(kMaxLines + 1);
 
       // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
-      const std::size_t rest = size_ - next_;
+      const std::size_t rest = limit - next_;
       const char* begin = bytes + next_;
       const char* cr = static_cast<const char*>(std::memchr(begin, kCr, rest));
-      const std::size_t scanned = cr ? static_cast<std::size_t>(cr - begin) : rest;
-      const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, scanned));
-      if (mark) {
-        Store(static_cast<std::size_t>(mark - begin), 0);
-        continue;  // the end test stops at the mark
-      }
       if (!cr) {
         CheckLength(rest);
-        if (!at_end) return false;
+        if (mark_ == kNoMark && !at_end) return false;
         Store(rest, 0);
-        continue;
+        continue;  // the end test stops at the mark or at the end of the file
       }
       // Line end: the CR, and an LF right after it; wait for the next byte if it is not here.
+      const std::size_t scanned = static_cast<std::size_t>(cr - begin);
       const std::size_t after = next_ + scanned + 1;
       if (after == size_ && !at_end) {
         CheckLength(scanned);
@@ -104,6 +102,15 @@ class LineTableBuilder {
   }
 
  private:
+  // The first 0x1A of the file ends the input wherever it stands: it is searched for once in
+  // each newly read piece until found.
+  void FindEndOfFileMark() {
+    if (mark_ != kNoMark || searched_ == size_) return;
+    const void* mark = std::memchr(bytes_.get() + searched_, kEndOfFileMark, size_ - searched_);
+    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes_.get());
+    searched_ = size_;
+  }
+
   void CheckLength(std::size_t length) const {
     if (length > kMaxLineBytes) throw LineTooLong(static_cast<int>(spans_.size()) + 1);
   }
@@ -118,6 +125,9 @@ class LineTableBuilder {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // where the next line begins
+  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+  std::size_t mark_ = kNoMark;  // where the first 0x1A is, once found
+  std::size_t searched_ = 0;    // how far it has been searched for
   std::vector<LineTable::Span> spans_;
 };
 
