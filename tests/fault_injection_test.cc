@@ -23,6 +23,7 @@
 #include "export/conversion.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
+#include "fake_toolkit.h"
 #include "platform/failure.h"
 #include "platform/path_syntax.h"
 
@@ -87,6 +88,7 @@ class FakeConversion {
  public:
   static constexpr const char* kSource = "data/in.csv";
   static constexpr const char* kExport = "app/kelvane/temp.kvn";
+  static constexpr const char* kProgram = "app/csv2kvn";
 
   FakeConversion() {
     fs.folders = {"data", "app/kelvane"};
@@ -152,42 +154,10 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   EXPECT_EQ(run.fs.open_files(), 0);
 }
 
-// The desktop program over a toolkit that answers the dialog from a script, records failure
-// boxes and ends its event loop at the first tick.
-class ScriptedToolkit : public Toolkit {
- public:
-  std::optional<std::string> dialog_answer;
-  std::vector<std::string> box_texts;
-
-  std::string ProgramFilePath() override { return "app/csv2kvn"; }
-  void SetApplicationTitle(std::string_view) override {}
-  bool CreateWindow(const WindowProperties&, std::string*) override { return true; }
-  void SetWindowBounds(const WindowBounds&) override {}
-  bool StartTimer(int, std::function<void()> on_tick) override {
-    tick_ = std::move(on_tick);
-    return true;
-  }
-  std::optional<std::string> RunOpenDialog(const OpenDialogRequest&) override {
-    return dialog_answer;
-  }
-  void ShowFailureBox(std::string_view, std::string_view text) override {
-    box_texts.emplace_back(text);
-  }
-  void ShowWindow() override {}
-  int RunLoop() override {
-    tick_();
-    return quit_code_.value_or(-1);
-  }
-  void Quit(int code) override { quit_code_ = code; }
-
- private:
-  std::function<void()> tick_;
-  std::optional<int> quit_code_;
-};
-
 TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramEnds) {
   FakeConversion reference;
-  ScriptedToolkit choosing;
+  FakeToolkit choosing;
+  choosing.program_file = FakeConversion::kProgram;
   choosing.dialog_answer = FakeConversion::kSource;
   ASSERT_EQ(RunApplication(choosing, reference.fs, kPosixSyntax), 0);
   ASSERT_TRUE(choosing.box_texts.empty());
@@ -197,7 +167,8 @@ TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramE
     const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(op) + ")";
     FakeConversion run;
     run.fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
-    ScriptedToolkit toolkit;
+    FakeToolkit toolkit;
+    toolkit.program_file = FakeConversion::kProgram;
     toolkit.dialog_answer = FakeConversion::kSource;
     EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax), 0) << where;
     EXPECT_EQ(toolkit.box_texts, std::vector<std::string>{FaultFor(op).report}) << where;
@@ -212,7 +183,8 @@ TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
   for (const ErrorCode code : {ErrorCode{2}, ErrorCode{5}, ErrorCode{32}}) {
     FakeConversion run;
     run.fs.FailOn(FsOp::kDelete, 1, code);
-    ScriptedToolkit cancelling;
+    FakeToolkit cancelling;
+    cancelling.program_file = FakeConversion::kProgram;
     EXPECT_EQ(RunApplication(cancelling, run.fs, kPosixSyntax), 0) << code;
     EXPECT_TRUE(cancelling.box_texts.empty()) << code;
     EXPECT_EQ(run.fs.log(), std::vector<FsOp>{FsOp::kDelete}) << code;

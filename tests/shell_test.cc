@@ -17,81 +17,12 @@
 #include "csv/model_limits.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
+#include "fake_toolkit.h"
 
 namespace csv2kvn {
 namespace {
 
 using ::testing::ElementsAre;
-
-// A toolkit whose dialog answers from a script. It fires two ticks while each modal dialog or
-// box is open, and one tick at a time in the run loop until Quit is asked for.
-class FakeToolkit : public Toolkit {
- public:
-  std::string program_file = "/prog/csv2kvn";
-  std::optional<std::string> dialog_answer;
-  bool window_ok = true;
-  bool timer_ok = true;
-
-  std::vector<std::string> events;
-  std::optional<WindowProperties> window;
-  std::vector<WindowBounds> moves;
-  std::optional<OpenDialogRequest> request;
-  std::vector<std::string> box_captions;
-  std::vector<std::string> box_texts;
-
-  std::string ProgramFilePath() override { return program_file; }
-  void SetApplicationTitle(std::string_view title) override {
-    events.push_back("title " + std::string(title));
-  }
-  bool CreateWindow(const WindowProperties& properties, std::string* reason) override {
-    events.push_back("window");
-    window = properties;
-    if (!window_ok) *reason = "no display";
-    return window_ok;
-  }
-  void SetWindowBounds(const WindowBounds& bounds) override {
-    events.push_back("move");
-    moves.push_back(bounds);
-  }
-  bool StartTimer(int interval_ms, std::function<void()> on_tick) override {
-    events.push_back("timer " + std::to_string(interval_ms));
-    tick_ = std::move(on_tick);
-    return timer_ok;
-  }
-  std::optional<std::string> RunOpenDialog(const OpenDialogRequest& dialog) override {
-    events.push_back("dialog");
-    request = dialog;
-    Tick(2);
-    return dialog_answer;
-  }
-  void ShowFailureBox(std::string_view caption, std::string_view text) override {
-    events.push_back("box");
-    box_captions.emplace_back(caption);
-    box_texts.emplace_back(text);
-    Tick(2);
-  }
-  void ShowWindow() override { events.push_back("show"); }
-  int RunLoop() override {
-    events.push_back("loop");
-    for (int ticks = 0; ticks < 5 && !quit_code_; ++ticks) Tick(1);
-    return quit_code_.value_or(-1);
-  }
-  void Quit(int code) override {
-    events.push_back("quit " + std::to_string(code));
-    quit_code_ = code;
-  }
-
- private:
-  void Tick(int count) {
-    for (int i = 0; i < count; ++i) {
-      events.push_back("tick");
-      tick_();
-    }
-  }
-
-  std::function<void()> tick_;
-  std::optional<int> quit_code_;
-};
 
 constexpr const char* kExportPath = "/prog/kelvane/temp.kvn";
 constexpr const char* kSourcePath = "/data/fruit.csv";
