@@ -24,7 +24,7 @@ constexpr std::size_t kWriteBlock = std::size_t{1} << 20;  // the converter's wr
 
 std::uint64_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
   FileHandle file;
-  CheckIo(fs.OpenForReading(path, &file));
+  CheckIo(fs.OpenForReading(path, &file), csv2kvn::FileOperation::kOpen, path);
   const std::size_t capacity = static_cast<std::size_t>(fs.SizeHint(file)) + 1;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   csv2kvn::AdviseLargeBuffer(buffer.get(), capacity);  // as the converter's buffer
@@ -32,25 +32,26 @@ std::uint64_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
   std::uint64_t total = 0;
   std::size_t got = 0;
   do {
-    CheckIo(fs.Read(file, buffer.get() + total, capacity - total, &got));
+    CheckIo(fs.Read(file, buffer.get() + total, capacity - total, &got),
+            csv2kvn::FileOperation::kRead, path);
     total += got;
   } while (got > 0 && total < capacity);
-  CheckIo(fs.Close(file));
+  CheckIo(fs.Close(file), csv2kvn::FileOperation::kClose, path);
   return total;
 }
 
 void WriteBytes(csv2kvn::FileSystem& fs, const std::string& path, std::uint64_t size) {
   std::string temp_path;
   FileHandle file;
-  CheckIo(fs.CreateReplacement(path, &temp_path, &file));
+  CheckIo(fs.CreateReplacement(path, &temp_path, &file), csv2kvn::FileOperation::kCreate, path);
   const std::string block(kWriteBlock, '\0');
   for (std::uint64_t left = size; left > 0;) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWriteBlock));
-    CheckIo(fs.Write(file, block.data(), count));
+    CheckIo(fs.Write(file, block.data(), count), csv2kvn::FileOperation::kWrite, path);
     left -= count;
   }
-  CheckIo(fs.Close(file));
-  CheckIo(fs.RenameOver(temp_path, path));
+  CheckIo(fs.Close(file), csv2kvn::FileOperation::kClose, path);
+  CheckIo(fs.RenameOver(temp_path, path), csv2kvn::FileOperation::kRename, path);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "csv/model_limits.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "fuzz_check.h"
 #include "platform/path_syntax.h"
 #include "reference_model.h"
@@ -21,7 +22,12 @@
 namespace csv2kvn {
 namespace {
 
-constexpr std::string_view kSourcePath = "C:\\work\\fuzz.csv";
+constexpr std::string_view kSourceStem = "fuzz";  // C:\work\fuzz.csv
+
+bool SameRefusal(const ModelLimitFailure& a, const ModelLimitFailure& b) {
+  return a.limit() == b.limit() && a.line() == b.line() && a.column() == b.column() &&
+         a.size() == b.size();
+}
 
 // The refusal the model's bounds call for, if any, by the reference rules.
 std::optional<ModelLimitFailure> ExpectedRefusal(const std::vector<std::string>& lines,
@@ -147,24 +153,24 @@ class SizeHintFileSystem : public FakeFileSystem {
 void CheckLoadLines(const std::string& bytes, std::uint8_t mode,
                     const std::optional<std::vector<std::string>>& lines,
                     const std::optional<ModelLimitFailure>& load_refusal) {
-  SizeHintFileSystem fs;
-  fs.files["in.csv"] = bytes;
+  SizeHintFileSystem files;
+  files.files["in.csv"] = bytes;
+  FaultInjectingFileSystem fs(files);
   if (mode & 0x80) fs.max_read_size = 1 + mode % 16;
   const std::uint64_t size = bytes.size();
   const std::uint64_t hints[] = {size, 0, size / 2, size * 2 + 7};
-  fs.size_hint = hints[(mode >> 4) & 3];
+  files.size_hint = hints[(mode >> 4) & 3];
   LineTable table;
   try {
     LoadLines(fs, "in.csv", table);
   } catch (const ModelLimitFailure& failure) {
-    FUZZ_CHECK(load_refusal && failure.limit() == load_refusal->limit());
-    FUZZ_CHECK(failure.message() == load_refusal->message());
-    FUZZ_CHECK(fs.open_files() == 0);
+    FUZZ_CHECK(load_refusal && SameRefusal(failure, *load_refusal));
+    FUZZ_CHECK(files.open_files() == 0);
     return;
   }
   FUZZ_CHECK(!load_refusal);
   FUZZ_CHECK(TableLines(table) == *lines);
-  FUZZ_CHECK(fs.open_files() == 0);
+  FUZZ_CHECK(files.open_files() == 0);
 }
 
 }  // namespace
@@ -192,8 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(TableLines(table) == lines);
     measurement = MeasureColumns(table);
   } catch (const ModelLimitFailure& failure) {
-    FUZZ_CHECK(refusal && failure.limit() == refusal->limit());
-    FUZZ_CHECK(failure.message() == refusal->message());
+    FUZZ_CHECK(refusal && SameRefusal(failure, *refusal));
     return 0;
   }
   FUZZ_CHECK(!refusal);
@@ -202,8 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
   FUZZ_CHECK(record_length % 2 == 0);
-  const std::string out =
-      BuildExportFile(kSourcePath, kCp932WindowsSyntax, table, measurement, record_length);
+  const std::string out = BuildExportFile(kSourceStem, table, measurement, record_length);
   CheckFrames(out, table.LineCount(), record_length);
   FUZZ_CHECK(out == ExpectedExport(lines, widths, field_count));
   return 0;

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/failure_text.h"
-#include "app/form1.h"
-#include "app/working_paths.h"
 #include "export/export_file.h"
 #include "fuzz_check.h"
+#include "job/report.h"
+#include "job/working_paths.h"
 #include "platform/path_syntax.h"
+#include "platform/text.h"
 #include "reference_model.h"
 
 namespace csv2kvn {
@@ -26,7 +26,7 @@ bool IsDelimiter(char byte, const PathSyntax& syntax) {
 void CheckPathRules(std::string_view path, const PathSyntax& syntax, bool double_byte) {
   const std::vector<bool> trailing = reference::TrailingBytes(path, double_byte);
   for (std::size_t i = 0; i < path.size(); ++i) {
-    FUZZ_CHECK(IsTrailingByte(path, i, syntax) == trailing[i]);
+    FUZZ_CHECK(IsTrailingByte(path, i, syntax.is_lead_byte) == trailing[i]);
   }
 
   // Folder part: up to the last delimiter that is no trailing byte, scanning from the end.
@@ -42,7 +42,7 @@ void CheckPathRules(std::string_view path, const PathSyntax& syntax, bool double
   FUZZ_CHECK(folder == path.substr(0, folder_length));
   FUZZ_CHECK(name == path.substr(folder_length));
 
-  const std::string_view stem = SourceStem(path, syntax);
+  const std::string_view stem = SourceStem(name);
   FUZZ_CHECK(stem == (name.size() > 4 ? name.substr(0, name.size() - 4) : std::string_view()));
 
   const WorkingPaths paths = MakeWorkingPaths(path, syntax);
@@ -85,21 +85,17 @@ void CheckReportText(std::string_view message) {
   FUZZ_CHECK(ReportText(message) == std::string(message) + (period ? "." : ""));
 }
 
-// The filter splits at every "|" that is no trailing byte, into description and pattern pairs;
-// joined again with "|" the parts give the filter back.
+// The dialog's filter splits at every "|" that is no trailing byte; joined again with "|" the
+// parts give the filter back.
 void CheckFilterSplit(std::string_view filter) {
   const std::vector<bool> trailing = reference::TrailingBytes(filter, true);
   std::size_t bars = 0;
   for (std::size_t i = 0; i < filter.size(); ++i) bars += !trailing[i] && filter[i] == '|';
-  const std::vector<FilterEntry> entries = SplitFilter(filter);
-  FUZZ_CHECK(entries.size() == (bars + 2) / 2);
+  const std::vector<std::string_view> parts = SplitAtDelimiter(filter, '|', IsCp932LeadByte);
+  FUZZ_CHECK(parts.size() == bars + 1);
   std::string joined;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    joined += (k > 0 ? "|" : "") + entries[k].description;
-    if (2 * k + 1 <= bars)
-      joined += "|" + entries[k].pattern;
-    else
-      FUZZ_CHECK(entries[k].pattern.empty());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    joined += (k > 0 ? "|" : "") + std::string(parts[k]);
   }
   FUZZ_CHECK(joined == filter);
 }

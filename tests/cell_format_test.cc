@@ -5,12 +5,14 @@
 #include <string>
 
 #include "csv/column_measure.h"
-#include "csv/line_loader.h"
 #include "test_util.h"
 
 namespace csv2kvn {
 namespace {
 
+using testing::BuildRecordBody;
+using testing::FormatCell;
+using testing::MakeLineTable;
 using testing::Q;
 
 TEST(FormatCellTest, NumbersRightOthersLeftLongValuesCut) {
@@ -36,6 +38,7 @@ TEST(FormatCellTest, NumbersRightOthersLeftLongValuesCut) {
       {"abcdef", 3, "abc"},
       {"987", 2, "98"},  // a cut keeps the beginning, for numbers too
       {"12", 2, "12"},
+      {"12", 4, "  12"},
       {std::string("a\0\n", 3), 4, std::string("a\0\n ", 4)},
   };
   for (const Case& test : cases) {
@@ -51,11 +54,6 @@ TEST(IsNumericValueTest, JudgedOnTheBytesAlone) {
   for (const char* value : {"", "1/2", " 1", "1 ", "1e5", "\xb1", "12a", "*"}) {
     EXPECT_FALSE(IsNumericValue(value)) << value;
   }
-}
-
-TEST(PadLeftTest, PadsOnlyShorterValues) {
-  EXPECT_EQ(PadLeft("12", 4), "  12");
-  EXPECT_EQ(PadLeft("12345", 4), "12345");
 }
 
 std::vector<std::string> Bodies(const std::vector<std::string>& lines) {

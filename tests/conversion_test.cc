@@ -1,4 +1,4 @@
-#include "export/conversion.h"
+#include "job/conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "csv/model_limits.h"
 #include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "platform/failure.h"
 
 namespace csv2kvn {
@@ -18,6 +19,7 @@ const std::string kEarlierExport =
 
 struct Fixture {
   FakeFileSystem fs;
+  FaultInjectingFileSystem faults{fs};
   Fixture() {
     fs.folders = {"work", "app", "app/kelvane"};
     fs.files[kSource] = "Name,Qty\r\napple,12\r\n";
@@ -25,7 +27,7 @@ struct Fixture {
   }
   void Convert() {
     LineTable table;
-    ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
+    ConvertCsvFile(faults, kSource, kExport, kPosixSyntax, table);
   }
   // Nothing but the CSV file and the export file, and no file left open.
   void ExpectNothingLeftBehind() {
@@ -57,7 +59,7 @@ TEST(ConversionTest, EveryFailedOperationKeepsTheEarlierExport) {
   };
   for (const Case& test : cases) {
     Fixture f;
-    f.fs.FailOn(test.op, test.occurrence, test.code);
+    f.faults.FailOn(test.op, test.occurrence, test.code);
     try {
       f.Convert();
       ADD_FAILURE() << FsOpName(test.op) << " did not fail";
@@ -120,12 +122,13 @@ TEST(ConversionTest, BeyondTheModelIsRefusedBeforeTheExportIsTouched) {
     f.fs.files[test.source_path] = test.csv;
     LineTable table;
     try {
-      ConvertCsvFile(f.fs, test.source_path, test.export_path, kPosixSyntax, table);
+      ConvertCsvFile(f.faults, test.source_path, test.export_path, kPosixSyntax, table);
       ADD_FAILURE() << "converted";
     } catch (const ModelLimitFailure& failure) {
       EXPECT_EQ(failure.limit(), test.limit);
     }
-    EXPECT_EQ(std::count(f.fs.log().begin(), f.fs.log().end(), FsOp::kCreateReplacement), 0);
+    EXPECT_EQ(std::count(f.faults.log().begin(), f.faults.log().end(), FsOp::kCreateReplacement),
+              0);
     EXPECT_EQ(f.fs.files[kExport], kEarlierExport);
     EXPECT_EQ(f.fs.open_files(), 0);
   }

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "csv/column_measure.h"
-#include "csv/line_loader.h"
-#include "export/record.h"
+#include "many_lines.h"
+#include "platform/path_syntax.h"
+#include "test_util.h"
 
 namespace csv2kvn {
 namespace {
@@ -21,13 +22,14 @@ std::string Record(int kind, int flag, const std::string& body, int trailer) {
   return Bytes({kind, flag}) + body + Bytes({0, trailer}) + std::string(106, '\0');
 }
 
-std::string Export(const std::string& csv, std::string_view source_path,
-                   const PathSyntax& syntax = kCp932WindowsSyntax) {
-  LineTable table;
-  CutLines(csv, table);
-  const Measurement m = MeasureColumns(table);
-  return BuildExportFile(source_path, syntax, table, m,
-                         ComputeRecordLength(m.column_widths, m.field_count));
+using testing::BuildRecordBody;
+using testing::FrameRecord;
+using testing::MakeLineTable;
+using testing::ManyLines;
+
+// The export of `csv` read from the Windows path `source_path`.
+std::string Export(const std::string& csv, std::string_view source_path) {
+  return testing::ExportOf(csv, SourceStem(FileNamePart(source_path, kCp932WindowsSyntax)));
 }
 
 std::string Header(int record_length, int field_count, int record_count) {
@@ -116,16 +118,24 @@ TEST(SourceStemTest, FileNameLessItsLastFourBytes) {
       {"/home/u/a\\b.csv", kPosixSyntax, "a\\b"},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(SourceStem(test.path, test.syntax), test.stem) << test.path;
+    EXPECT_EQ(SourceStem(FileNamePart(test.path, test.syntax)), test.stem) << test.path;
   }
 }
 
-TEST(FrameRecordTest, KindFlagBodyTrailer) {
-  const std::string record = FrameRecord(kvn::kFormatRecord, "F=1,");
-  EXPECT_EQ(record, Record(2, 0, "F=1,", 3));
-  EXPECT_EQ(FitToLength("abc", 5), "abc  ");
-  EXPECT_EQ(FitToLength("abcdef", 5), "abcde");
-  EXPECT_EQ(FitToLength("abc", 0), "");
+// Body records are made in batches, each on several cores at once.
+TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
+  const LineTable table = MakeLineTable(ManyLines());
+  const Measurement m = MeasureColumns(table);
+  const int length = ComputeRecordLength(m.column_widths, m.field_count);
+  const std::string file = BuildExportFile("many", table, m, length);
+  ASSERT_EQ(file.size(), ExportFileSize(table.LineCount(), length));
+  const std::size_t record = static_cast<std::size_t>(length) + kvn::kFrameSize;
+  for (int k = 2; k <= table.LineCount(); ++k) {
+    const std::string expected =
+        FrameRecord(kvn::kBodyRecord, BuildRecordBody(table.Line(k), m.column_widths, length));
+    const std::size_t at = kvn::kHeaderSize + static_cast<std::size_t>(k + 3) * record;
+    ASSERT_EQ(file.compare(at, record, expected), 0) << "line " << k;
+  }
 }
 
 }  // namespace

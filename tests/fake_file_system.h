@@ -1,28 +1,16 @@
-// An in-memory FileSystem for tests: files and folders in maps, a log of every operation, and
-// any one operation made to fail with any code.
+// An in-memory FileSystem for tests: files and folders in maps, and the failures a real system
+// gives for missing folders, read-only and held files. To make any operation fail, wrap it in a
+// FaultInjectingFileSystem.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 
 namespace csv2kvn {
-
-enum class FsOp {
-  kOpenForReading,
-  kRead,
-  kCreateReplacement,
-  kWrite,
-  kClose,
-  kRenameOver,
-  kDelete
-};
-
-const char* FsOpName(FsOp op);
 
 /// Paths use "/"; a path's folder is everything before its last "/".
 class FakeFileSystem : public FileSystem {
@@ -35,16 +23,7 @@ class FakeFileSystem : public FileSystem {
   /// open (creation gives 32).
   std::set<std::string> read_only;
   std::set<std::string> held_open;
-  /// The most bytes one Read hands out, to cut the input at every possible place.
-  std::size_t max_read_size = static_cast<std::size_t>(-1);
 
-  /// Makes the `occurrence`-th call (from 1) of `op` fail with `code`.
-  void FailOn(FsOp op, int occurrence, ErrorCode code);
-  /// Makes the `index`-th operation (from 1) of any kind fail with `code`.
-  void FailOperation(int index, ErrorCode code);
-
-  /// Every operation called so far, in order, failed ones included.
-  const std::vector<FsOp>& log() const { return log_; }
   /// Files opened and not yet closed.
   int open_files() const { return static_cast<int>(open_.size()); }
 
@@ -64,14 +43,8 @@ class FakeFileSystem : public FileSystem {
     std::size_t position = 0;
   };
 
-  /// Logs `op` and gives the code it must fail with, or 0.
-  ErrorCode Begin(FsOp op);
   bool FolderExists(const std::string& path) const;
 
-  std::vector<FsOp> log_;
-  std::map<FsOp, int> calls_;
-  std::map<std::pair<FsOp, int>, ErrorCode> op_failures_;
-  std::map<int, ErrorCode> index_failures_;
   std::map<FileHandle, OpenFile> open_;
   FileHandle next_handle_ = 1;
   int temp_count_ = 0;

@@ -15,7 +15,6 @@ namespace csv2kvn {
 // box is open, and one tick at a time in the run loop until Quit is asked for.
 class FakeToolkit : public Toolkit {
  public:
-  std::string program_file = "/prog/csv2kvn";
   std::optional<std::string> dialog_answer;
   bool window_ok = true;
   bool timer_ok = true;
@@ -27,7 +26,6 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> box_captions;
   std::vector<std::string> box_texts;
 
-  std::string ProgramFilePath() override { return program_file; }
   void SetApplicationTitle(std::string_view title) override {
     events.push_back("title " + std::string(title));
   }

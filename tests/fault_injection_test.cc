@@ -15,17 +15,19 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/failure_text.h"
 #include "app/toolkit.h"
 #include "csv/column_measure.h"
 #include "csv/line_loader.h"
 #include "csv/line_table.h"
-#include "export/conversion.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
 #include "fake_toolkit.h"
+#include "fault_injecting_file_system.h"
+#include "job/conversion.h"
+#include "job/report.h"
 #include "platform/failure.h"
 #include "platform/path_syntax.h"
+#include "scratch_folder.h"
 
 namespace csv2kvn {
 namespace {
@@ -80,7 +82,7 @@ void ExpectFailure(Convert convert, const Fault& fault, const std::string& where
     ADD_FAILURE() << where << ": the conversion succeeded";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), fault.code) << where;
-    EXPECT_EQ(ReportText(failure.message()), fault.report) << where;
+    EXPECT_EQ(ReportText(FailureMessage(failure)), fault.report) << where;
   }
 }
 
@@ -91,9 +93,9 @@ class FakeConversion {
   static constexpr const char* kProgram = "app/csv2kvn";
 
   FakeConversion() {
-    fs.folders = {"data", "app/kelvane"};
-    fs.files[kSource] = SourceBytes();
-    fs.files[kExport] = kEarlierExport;
+    files.folders = {"data", "app/kelvane"};
+    files.files[kSource] = SourceBytes();
+    files.files[kExport] = kEarlierExport;
     fs.max_read_size = 48 << 10;  // several reads
   }
 
@@ -102,14 +104,15 @@ class FakeConversion {
     ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
   }
 
-  FakeFileSystem fs;
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs{files};
 };
 
 TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
   FakeConversion reference;
   reference.Run();
   const std::vector<FsOp> ops = reference.fs.log();
-  const std::string new_export = reference.fs.files[FakeConversion::kExport];
+  const std::string new_export = reference.files.files[FakeConversion::kExport];
 
   std::set<FsOp> kinds(ops.begin(), ops.end());
   std::multiset<FsOp> counts(ops.begin(), ops.end());
@@ -126,9 +129,9 @@ TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
     run.fs.FailOperation(static_cast<int>(index), fault.code);
     ExpectFailure([&] { run.Run(); }, fault, where);
 
-    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << where;
-    EXPECT_EQ(run.fs.files.size(), 2u) << where << ": a temporary file was left";
-    EXPECT_EQ(run.fs.open_files(), 0) << where;
+    EXPECT_EQ(run.files.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.files.files.size(), 2u) << where << ": a temporary file was left";
+    EXPECT_EQ(run.files.open_files(), 0) << where;
     // After the failure only the clean-up runs: nothing is retried or written on.
     for (std::size_t later = index; later < run.fs.log().size(); ++later) {
       const FsOp op = run.fs.log()[later];
@@ -147,19 +150,18 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read);
   const Measurement measurement = MeasureColumns(first_read);
   EXPECT_EQ(
-      run.fs.files[FakeConversion::kExport],
-      BuildExportFile(FakeConversion::kSource, kPosixSyntax, first_read, measurement,
+      run.files.files[FakeConversion::kExport],
+      BuildExportFile("in", first_read, measurement,
                       ComputeRecordLength(measurement.column_widths, measurement.field_count)));
-  EXPECT_EQ(run.fs.files.size(), 2u);
-  EXPECT_EQ(run.fs.open_files(), 0);
+  EXPECT_EQ(run.files.files.size(), 2u);
+  EXPECT_EQ(run.files.open_files(), 0);
 }
 
 TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramEnds) {
   FakeConversion reference;
   FakeToolkit choosing;
-  choosing.program_file = FakeConversion::kProgram;
   choosing.dialog_answer = FakeConversion::kSource;
-  ASSERT_EQ(RunApplication(choosing, reference.fs, kPosixSyntax), 0);
+  ASSERT_EQ(RunApplication(choosing, reference.fs, kPosixSyntax, FakeConversion::kProgram), 0);
   ASSERT_TRUE(choosing.box_texts.empty());
 
   for (std::size_t index = 1; index <= reference.fs.log().size(); ++index) {
@@ -168,13 +170,12 @@ TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramE
     FakeConversion run;
     run.fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
     FakeToolkit toolkit;
-    toolkit.program_file = FakeConversion::kProgram;
     toolkit.dialog_answer = FakeConversion::kSource;
-    EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax), 0) << where;
+    EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax, FakeConversion::kProgram), 0) << where;
     EXPECT_EQ(toolkit.box_texts, std::vector<std::string>{FaultFor(op).report}) << where;
-    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << where;
-    EXPECT_EQ(run.fs.files.size(), 2u) << where;
-    EXPECT_EQ(run.fs.open_files(), 0) << where;
+    EXPECT_EQ(run.files.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.files.files.size(), 2u) << where;
+    EXPECT_EQ(run.files.open_files(), 0) << where;
   }
 }
 
@@ -184,66 +185,14 @@ TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
     FakeConversion run;
     run.fs.FailOn(FsOp::kDelete, 1, code);
     FakeToolkit cancelling;
-    cancelling.program_file = FakeConversion::kProgram;
-    EXPECT_EQ(RunApplication(cancelling, run.fs, kPosixSyntax), 0) << code;
+    EXPECT_EQ(RunApplication(cancelling, run.fs, kPosixSyntax, FakeConversion::kProgram), 0)
+        << code;
     EXPECT_TRUE(cancelling.box_texts.empty()) << code;
     EXPECT_EQ(run.fs.log(), std::vector<FsOp>{FsOp::kDelete}) << code;
-    EXPECT_EQ(run.fs.files[FakeConversion::kExport], kEarlierExport) << code;
-    EXPECT_EQ(run.fs.open_files(), 0) << code;
+    EXPECT_EQ(run.files.files[FakeConversion::kExport], kEarlierExport) << code;
+    EXPECT_EQ(run.files.open_files(), 0) << code;
   }
 }
-
-// The real file layer with its n-th operation failing instead of running. A failing close still
-// closes, as the interface promises.
-class FailingFileSystem : public FileSystem {
- public:
-  explicit FailingFileSystem(int fail_at, ErrorCode (*code_for)(FsOp))
-      : fail_at_(fail_at), code_for_(code_for) {}
-
-  std::vector<FsOp> log;
-
-  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    if (ErrorCode code = Begin(FsOp::kOpenForReading)) return code;
-    return real_.OpenForReading(path, file);
-  }
-  std::uint64_t SizeHint(FileHandle file) override { return real_.SizeHint(file); }
-  ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
-    if (ErrorCode code = Begin(FsOp::kRead)) return code;
-    return real_.Read(file, buffer, std::min<std::size_t>(size, 48 << 10), count);
-  }
-  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
-                              FileHandle* file) override {
-    if (ErrorCode code = Begin(FsOp::kCreateReplacement)) return code;
-    return real_.CreateReplacement(path, temp_path, file);
-  }
-  ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
-    if (ErrorCode code = Begin(FsOp::kWrite)) return code;
-    return real_.Write(file, data, size);
-  }
-  ErrorCode Close(FileHandle file) override {
-    const ErrorCode code = Begin(FsOp::kClose);
-    const ErrorCode closed = real_.Close(file);
-    return code ? code : closed;
-  }
-  ErrorCode RenameOver(const std::string& from, const std::string& to) override {
-    if (ErrorCode code = Begin(FsOp::kRenameOver)) return code;
-    return real_.RenameOver(from, to);
-  }
-  ErrorCode Delete(const std::string& path) override {
-    if (ErrorCode code = Begin(FsOp::kDelete)) return code;
-    return real_.Delete(path);
-  }
-
- private:
-  ErrorCode Begin(FsOp op) {
-    log.push_back(op);
-    return static_cast<int>(log.size()) == fail_at_ ? code_for_(op) : 0;
-  }
-
-  FileSystem& real_ = RealFileSystem();
-  int fail_at_;
-  ErrorCode (*code_for_)(FsOp);
-};
 
 int OpenDescriptors() {
   int count = 0;
@@ -253,34 +202,17 @@ int OpenDescriptors() {
   return count;
 }
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> Entries(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
   if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd";
-  char pattern[] = "/tmp/csv2kvn-faults-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path root = pattern;
-  const std::filesystem::path folder = root / "kelvane";
-  std::filesystem::create_directory(folder);
-  const std::string source = (root / "in.csv").string();
-  const std::string export_path = (folder / "temp.kvn").string();
-  std::ofstream(source, std::ios::binary) << SourceBytes();
-  const auto plant_earlier = [&] {
-    std::ofstream(export_path, std::ios::binary) << kEarlierExport;
-  };
+  const testing::ScratchFolder scratch;
+  std::filesystem::create_directory(scratch.path() / "kelvane");
+  const std::string source = scratch.Path("in.csv");
+  const std::string export_path = scratch.Path("kelvane/temp.kvn");
+  scratch.Write("in.csv", SourceBytes());
+  const auto plant_earlier = [&] { scratch.Write("kelvane/temp.kvn", kEarlierExport); };
 
-  FailingFileSystem reference(0, [](FsOp) -> ErrorCode { return 0; });
+  FaultInjectingFileSystem reference(RealFileSystem());
+  reference.max_read_size = 48 << 10;
   plant_earlier();
   const int descriptors_before = OpenDescriptors();
   {
@@ -288,16 +220,18 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
     ConvertCsvFile(reference, source, export_path, kPosixSyntax, table);
   }
   EXPECT_EQ(OpenDescriptors(), descriptors_before);
-  EXPECT_EQ(Entries(folder), std::set<std::string>{"temp.kvn"});
-  ASSERT_EQ(ReadWhole(export_path).size(), ExportFileSize(9001, 12));
-  ASSERT_GT(reference.log.size(), 8u);
+  EXPECT_EQ(scratch.Entries("kelvane"), std::set<std::string>{"temp.kvn"});
+  ASSERT_EQ(scratch.Read("kelvane/temp.kvn").size(), ExportFileSize(9001, 12));
+  ASSERT_GT(reference.log().size(), 8u);
 
-  for (std::size_t index = 1; index <= reference.log.size(); ++index) {
-    const FsOp op = reference.log[index - 1];
+  for (std::size_t index = 1; index <= reference.log().size(); ++index) {
+    const FsOp op = reference.log()[index - 1];
     const std::string where = "operation " + std::to_string(index) + " (" + FsOpName(op) + ")";
     plant_earlier();
     const int descriptors = OpenDescriptors();
-    FailingFileSystem fs(static_cast<int>(index), [](FsOp op) { return FaultFor(op).code; });
+    FaultInjectingFileSystem fs(RealFileSystem());
+    fs.max_read_size = 48 << 10;
+    fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
     ExpectFailure(
         [&] {
           LineTable table;
@@ -305,10 +239,9 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
         },
         FaultFor(op), where);
     EXPECT_EQ(OpenDescriptors(), descriptors) << where;
-    EXPECT_EQ(ReadWhole(export_path), kEarlierExport) << where;
-    EXPECT_EQ(Entries(folder), std::set<std::string>{"temp.kvn"}) << where;
+    EXPECT_EQ(scratch.Read("kelvane/temp.kvn"), kEarlierExport) << where;
+    EXPECT_EQ(scratch.Entries("kelvane"), std::set<std::string>{"temp.kvn"}) << where;
   }
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

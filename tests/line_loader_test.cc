@@ -7,6 +7,7 @@
 
 #include "csv/model_limits.h"
 #include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "platform/failure.h"
 
 namespace csv2kvn {
@@ -56,14 +57,15 @@ const std::vector<LoadCase>& Cases() {
 TEST(LoadLinesTest, CutsLinesWhereverTheReadsEnd) {
   for (const LoadCase& test : Cases()) {
     for (std::size_t read_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kWhole}) {
-      FakeFileSystem fs;
-      fs.files["in.csv"] = test.bytes;
+      FakeFileSystem files;
+      FaultInjectingFileSystem fs(files);
+      files.files["in.csv"] = test.bytes;
       fs.max_read_size = read_size;
       LineTable table;
       LoadLines(fs, "in.csv", table);
       EXPECT_EQ(Lines(table), test.lines)
           << "bytes " << ::testing::PrintToString(test.bytes) << " read size " << read_size;
-      EXPECT_EQ(fs.open_files(), 0);
+      EXPECT_EQ(files.open_files(), 0);
     }
   }
 }
@@ -77,8 +79,9 @@ TEST(LoadLinesTest, CutLinesInMemoryMatchesLoading) {
 }
 
 TEST(LoadLinesTest, ReadsNothingAfterTheEndOfFileMark) {
-  FakeFileSystem fs;
-  fs.files["in.csv"] = "a\r\n\x1a" + std::string(1 << 20, 'x');
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.files["in.csv"] = "a\r\n\x1a" + std::string(1 << 20, 'x');
   fs.max_read_size = 16;
   LineTable table;
   LoadLines(fs, "in.csv", table);
@@ -87,18 +90,20 @@ TEST(LoadLinesTest, ReadsNothingAfterTheEndOfFileMark) {
 }
 
 TEST(LoadLinesTest, ReadsAKnownSizeInOneCallAndOneAtTheEnd) {
-  FakeFileSystem fs;
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
   std::string lines;
   while (lines.size() < (3u << 20)) lines += std::string(98, 'x') + "\r\n";
-  fs.files["in.csv"] = lines;
+  files.files["in.csv"] = lines;
   LineTable table;
   LoadLines(fs, "in.csv", table);
   EXPECT_EQ(std::count(fs.log().begin(), fs.log().end(), FsOp::kRead), 2);
 }
 
 TEST(LoadLinesTest, BrokenPipeOnReadingIsTheEndOfTheInput) {
-  FakeFileSystem fs;
-  fs.files["in.csv"] = "a\r\nb";
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.files["in.csv"] = "a\r\nb";
   fs.max_read_size = 3;
   fs.FailOn(FsOp::kRead, 2, error::kBrokenPipe);
   LineTable table;
@@ -114,8 +119,9 @@ TEST(LoadLinesTest, FailedOperationsCarryTheirCodeAndCloseTheFile) {
   };
   for (const Case& test : {Case{FsOp::kOpenForReading, 1, 32}, Case{FsOp::kRead, 1, 30},
                            Case{FsOp::kRead, 2, 5}, Case{FsOp::kClose, 1, 6}}) {
-    FakeFileSystem fs;
-    fs.files["in.csv"] = "a\r\nb\r\n";
+    FakeFileSystem files;
+    FaultInjectingFileSystem fs(files);
+    files.files["in.csv"] = "a\r\nb\r\n";
     fs.max_read_size = 4;
     fs.FailOn(test.op, test.occurrence, test.code);
     LineTable table;
@@ -126,13 +132,14 @@ TEST(LoadLinesTest, FailedOperationsCarryTheirCodeAndCloseTheFile) {
       EXPECT_EQ(failure.code(), test.code) << FsOpName(test.op);
     }
     EXPECT_EQ(table.LineCount(), 0);
-    EXPECT_EQ(fs.open_files(), 0) << FsOpName(test.op);
+    EXPECT_EQ(files.open_files(), 0) << FsOpName(test.op);
   }
 }
 
 TEST(LoadLinesTest, MissingFileOrFolder) {
-  FakeFileSystem fs;
-  fs.folders = {"data"};
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.folders = {"data"};
   LineTable table;
   try {
     LoadLines(fs, "data/none.csv", table);
@@ -149,14 +156,15 @@ TEST(LoadLinesTest, MissingFileOrFolder) {
 }
 
 ModelLimitFailure::Limit LimitOf(const std::string& bytes, std::size_t read_size = kWhole) {
-  FakeFileSystem fs;
-  fs.files["in.csv"] = bytes;
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.files["in.csv"] = bytes;
   fs.max_read_size = read_size;
   LineTable table;
   try {
     LoadLines(fs, "in.csv", table);
   } catch (const ModelLimitFailure& failure) {
-    EXPECT_EQ(fs.open_files(), 0);
+    EXPECT_EQ(files.open_files(), 0);
     return failure.limit();
   }
   ADD_FAILURE() << "loaded";
@@ -166,8 +174,9 @@ ModelLimitFailure::Limit LimitOf(const std::string& bytes, std::size_t read_size
 TEST(LoadLinesTest, RefusesMoreLinesThanTheTableHolds) {
   std::string lines;
   for (int k = 0; k < kMaxLines; ++k) lines += "x\r\n";
-  FakeFileSystem fs;
-  fs.files["in.csv"] = lines;
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.files["in.csv"] = lines;
   LineTable table;
   LoadLines(fs, "in.csv", table);
   EXPECT_EQ(table.LineCount(), kMaxLines);
@@ -178,8 +187,9 @@ TEST(LoadLinesTest, RefusesMoreLinesThanTheTableHolds) {
 
 TEST(LoadLinesTest, RefusesALineLongerThanAnyLineWithinTheModel) {
   const std::string longest(kMaxLineBytes, 'x');
-  FakeFileSystem fs;
-  fs.files["in.csv"] = "a\r\n" + longest + "\r\n";
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  files.files["in.csv"] = "a\r\n" + longest + "\r\n";
   LineTable table;
   LoadLines(fs, "in.csv", table);
   EXPECT_EQ(table.Line(2).size(), kMaxLineBytes);

@@ -120,12 +120,10 @@ class QtToolkitTest : public QObject {
     });
     watchdog.start(10000);
 
-    int argc = 1;
-    char name[] = "csv2kvn";
-    char* argv[] = {name, nullptr};
-    QtToolkit toolkit(argc, argv, QFile::encodeName(program_folder_ + "/csv2kvn").toStdString());
+    QtToolkit toolkit;
     running = &toolkit;
-    run.exit_code = RunApplication(toolkit, RealFileSystem(), NativePathSyntax());
+    run.exit_code = RunApplication(toolkit, RealFileSystem(), NativePathSyntax(),
+                                   QFile::encodeName(program_folder_ + "/csv2kvn").toStdString());
     run.ms_after_last_modal = since_modal.isValid() ? since_modal.elapsed() : -1;
     qInfo("ended %lld ms after the last dialog or box closed", run.ms_after_last_modal);
     return run;

@@ -1,8 +1,19 @@
-// Small helpers shared by the tests.
+// Small helpers shared by the tests: readable CSV tables, and the string forms of the core's
+// operations that write into a caller's buffer.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "csv/column_measure.h"
+#include "csv/field_splitter.h"
+#include "csv/line_loader.h"
+#include "csv/line_table.h"
+#include "export/cell_format.h"
+#include "export/export_file.h"
+#include "export/record.h"
 
 namespace csv2kvn::testing {
 
@@ -13,6 +24,59 @@ inline std::string Q(std::string_view text) {
     if (c == 'Q') c = '"';
   }
   return out;
+}
+
+/// A LineTable of `lines`, each given without its line end.
+inline LineTable MakeLineTable(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  LineTable table;
+  CutLines(std::move(joined), table);
+  return table;
+}
+
+inline std::string FitToLength(std::string_view text, std::size_t length) {
+  std::string fitted(length, '\0');
+  csv2kvn::FitToLength(text, length, fitted.data());
+  return fitted;
+}
+
+inline std::string FormatCell(std::string_view value, std::size_t width) {
+  std::string cell(width, '\0');
+  csv2kvn::FormatCell(value, width, cell.data());
+  return cell;
+}
+
+inline std::string BuildRecordBody(std::string_view line, const ColumnWidths& widths,
+                                   std::size_t record_length) {
+  std::string body(record_length, '\0');
+  csv2kvn::BuildRecordBody(line, widths, record_length, body.data());
+  return body;
+}
+
+/// FrameRecord: the record of `body.size()` + 110 bytes around `body`.
+inline std::string FrameRecord(kvn::RecordType type, std::string_view body) {
+  std::string record(body.size() + kvn::kFrameSize, '\0');
+  WriteFrame(type, body.size(), record.data());
+  record.replace(kvn::kFrameHeadSize, body.size(), body);
+  return record;
+}
+
+/// The (column index, field value) pairs that SplitLineForWriting yields for `line`.
+inline std::vector<std::pair<int, std::string>> SplitLine(std::string_view line) {
+  std::vector<std::pair<int, std::string>> values;
+  SplitLineForWriting(line, [&](int column, std::string_view value) {
+    values.emplace_back(column, std::string(value));
+  });
+  return values;
+}
+
+/// The export of the CSV bytes `csv`, with `stem` in the title record.
+inline std::string ExportOf(const std::string& csv, std::string_view stem) {
+  LineTable table;
+  CutLines(csv, table);
+  const Measurement m = MeasureColumns(table);
+  return BuildExportFile(stem, table, m, ComputeRecordLength(m.column_widths, m.field_count));
 }
 
 }  // namespace csv2kvn::testing

@@ -4,41 +4,27 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure_text.h"
-#include "app/working_paths.h"
 #include "csv/line_table.h"
-#include "csv/model_limits.h"
-#include "export/conversion.h"
+#include "job/conversion.h"
+#include "job/report.h"
+#include "job/texts.h"
+#include "job/working_paths.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
-#include "terminal_text.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-void PrintUsage(std::FILE* stream) {
-  std::fputs(
-      "usage: csv2kvn-batch SOURCE.csv [EXPORT.kvn]\n"
-      "\n"
-      "Converts the CSV file SOURCE.csv (code page 932 text) into a fixed-width record file.\n"
-      "EXPORT.kvn defaults to kelvane/temp.kvn in the folder of this program; its folder must\n"
-      "exist. A failed conversion leaves an earlier export file as it was.\n"
-      "\n"
-      "options:\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n"
-      "\n"
-      "exit status: 0 converted, 1 the conversion failed (message on stderr), 2 wrong usage\n",
-      stream);
-}
+void PrintUsage(std::FILE* stream) { std::fputs(csv2kvn::texts::kBatchUsage.data(), stream); }
 
 int ReportFailure(const csv2kvn::Failure& failure) {
   std::fputs("csv2kvn-batch: ", stderr);
-  csv2kvn::WriteCp932Text(stderr, csv2kvn::ReportText(failure.message()));
+  csv2kvn::WriteCp932Text(stderr, csv2kvn::ReportText(csv2kvn::FailureMessage(failure)));
   if (const auto* io = dynamic_cast<const csv2kvn::IoFailure*>(&failure)) {
     std::fprintf(stderr, " (code %u)", static_cast<unsigned>(io->code()));
   }
@@ -67,12 +53,13 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "csv2kvn-batch: unknown option %s\n", argv[i]);
+      std::fprintf(stderr, "csv2kvn-batch: %s %s\n", csv2kvn::texts::kBatchUnknownOption.data(),
+                   argv[i]);
       PrintUsage(stderr);
       return kExitUsage;
     }
     if (count == 2) {
-      std::fputs("csv2kvn-batch: too many arguments\n", stderr);
+      std::fprintf(stderr, "csv2kvn-batch: %s\n", csv2kvn::texts::kBatchTooManyOperands.data());
       PrintUsage(stderr);
       return kExitUsage;
     }
@@ -88,7 +75,7 @@ int main(int argc, char** argv) {
   if (count < 2) {
     const std::string program = csv2kvn::ProgramFilePath();
     if (program.empty()) {
-      std::fputs("csv2kvn-batch: cannot tell where this program is; give EXPORT.kvn\n", stderr);
+      std::fprintf(stderr, "csv2kvn-batch: %s\n", csv2kvn::texts::kBatchNoProgramFolder.data());
       return kExitFailure;
     }
     export_path = csv2kvn::MakeWorkingPaths(program, syntax).export_path;
@@ -100,7 +87,7 @@ int main(int argc, char** argv) {
   } catch (const csv2kvn::Failure& failure) {
     return ReportFailure(failure);
   } catch (const std::bad_alloc&) {
-    std::fputs("csv2kvn-batch: out of memory\n", stderr);
+    std::fprintf(stderr, "csv2kvn-batch: %s\n", csv2kvn::texts::kBatchOutOfMemory.data());
     return kExitFailure;
   }
   return 0;

@@ -2,29 +2,21 @@
 
 #include <optional>
 
-#include "app/working_paths.h"
 #include "csv/line_table.h"
-#include "export/conversion.h"
+#include "job/conversion.h"
+#include "job/working_paths.h"
+#include "platform/text.h"
 
 namespace csv2kvn {
 
 std::vector<FilterEntry> SplitFilter(std::string_view filter) {
   // The filter is the program's own code page 932 text on every platform, so the double-byte
   // rule is code page 932's, whatever the file system's syntax.
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < filter.size(); ++i) {
-    if (IsCp932LeadByte(static_cast<unsigned char>(filter[i])) && i + 1 < filter.size()) {
-      parts.back() += filter.substr(i, 2);
-      ++i;
-    } else if (filter[i] == '|') {
-      parts.emplace_back();
-    } else {
-      parts.back() += filter[i];
-    }
-  }
+  const std::vector<std::string_view> parts = SplitAtDelimiter(filter, '|', IsCp932LeadByte);
   std::vector<FilterEntry> entries;
   for (std::size_t i = 0; i < parts.size(); i += 2) {
-    entries.push_back({parts[i], i + 1 < parts.size() ? parts[i + 1] : std::string()});
+    entries.push_back(
+        {std::string(parts[i]), i + 1 < parts.size() ? std::string(parts[i + 1]) : std::string()});
   }
   return entries;
 }
@@ -40,10 +32,12 @@ bool TOpenDialog::Execute(Toolkit& toolkit) {
   return true;
 }
 
-TForm1::TForm1(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& syntax)
+TForm1::TForm1(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& syntax,
+               std::string program_file)
     : toolkit_(toolkit),
       file_system_(file_system),
       syntax_(syntax),
+      program_file_(std::move(program_file)),
       self_(std::make_shared<TForm1*>(this)) {}
 
 TForm1::~TForm1() = default;
@@ -52,8 +46,8 @@ bool TForm1::Load(std::string* reason) {
   const WindowProperties properties = {
       .bounds = bounds_,
       .caption = std::string(kStoredForm1.caption),
-      .font_name = std::string(kStoredForm1.font.name),
-      .font_height = kStoredForm1.font.height,
+      .font_name = std::string(kStoredForm1.font_name),
+      .font_height = kStoredForm1.font_height,
   };
   if (!toolkit_.CreateWindow(properties, reason)) return false;
   // The timer counts from here, while the window is still loading: its first period may run
@@ -64,7 +58,7 @@ bool TForm1::Load(std::string* reason) {
       if (const auto self = form.lock(); self && (*self)->Timer1.Enabled) (*self)->Timer1Timer();
     });
     if (!armed) {
-      *reason = "cannot create the timer";
+      *reason = std::string(texts::kTimerRefused);
       return false;
     }
   }
@@ -75,7 +69,7 @@ void TForm1::FormCreate() {
   // The table and the working strings live in this scope and go on every way out; a failure
   // closes no file.
   LineTable table;
-  const WorkingPaths paths = MakeWorkingPaths(toolkit_.ProgramFilePath(), syntax_);
+  const WorkingPaths paths = MakeWorkingPaths(program_file_, syntax_);
   OpenDialog1.InitialDir = InitialFolder(paths.export_folder, syntax_);
   SetTop(-200);
   SetLeft(-250);

@@ -9,55 +9,32 @@
 #include <vector>
 
 #include "app/toolkit.h"
+#include "job/texts.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 
 namespace csv2kvn {
 
-/// The window's font as stored.
-struct StoredFont {
-  int charset;             // 128, SHIFTJIS_CHARSET
-  std::string_view color;  // a system colour name
-  int height;              // negative: character height in pixels
-  std::string_view name;   // code page 932
-  bool styled;             // bold, italic, underline or strike-out: none
-};
-
-/// Form1's properties as stored. Everything else keeps the toolkit's default: the window is not
-/// visible, stays where it is put and is in its normal state.
+/// Form1's properties as stored that the window is created with. The stored colours
+/// (clBtnFace, clWindowText), the font's Shift JIS charset, its lack of style and the 96 pixels
+/// per inch are the backends' fixed choices. Everything else keeps the toolkit's default: the
+/// window is not visible, stays where it is put and is in its normal state.
 struct StoredForm {
   WindowBounds bounds;
   std::string_view caption;
-  std::string_view color;
-  StoredFont font;
-  bool old_create_order;
-  int pixels_per_inch;
-  int text_height;
+  std::string_view font_name;  // code page 932
+  int font_height;             // negative: character height in pixels
 };
 
 inline constexpr StoredForm kStoredForm1 = {
     .bounds = {.left = 191, .top = 107, .width = 125, .height = 82},
     .caption = "Form1",
-    .color = "clBtnFace",
-    .font = {.charset = 128,
-             .color = "clWindowText",
-             .height = -12,
-             // ＭＳ Ｐゴシック
-             .name = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e",
-             .styled = false},
-    .old_create_order = false,
-    .pixels_per_inch = 96,
-    .text_height = 12,
+    .font_name = texts::kFormFontName.cp932,
+    .font_height = -12,
 };
 
-/// The open dialog's filter as stored: CSVﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ(*.*)|*.* (40 bytes).
-inline constexpr std::string_view kStoredFilter =
-    "CSV\xcc\xa7\xb2\xd9(*.csv)|*.csv|"
-    "\x91\x53\x82\xc4\x82\xcc\xcc\xa7\xb2\xd9(*.*)|*.*";
-
-/// Open dialog options (a set of flags).
-inline constexpr unsigned kOfHideReadOnly = 1u << 0;
-inline constexpr unsigned kOfEnableSizing = 1u << 1;
+/// The open dialog's filter as stored (40 bytes).
+inline constexpr std::string_view kStoredFilter = texts::kDialogFilter.cp932;
 
 /// Splits a dialog filter ("description|pattern|description|pattern") into its entries. A "|"
 /// that is the trailing byte of a code page 932 character does not split. A description
@@ -71,11 +48,11 @@ struct TTimer {
   int Interval = 1000;
 };
 
-/// OpenDialog1.
+/// OpenDialog1. Its options (the read-only box hidden, resizable) are the toolkit request's
+/// fixed form.
 struct TOpenDialog {
   std::string Filter = std::string(kStoredFilter);
   int FilterIndex = 1;
-  unsigned Options = kOfHideReadOnly | kOfEnableSizing;
   std::string InitialDir;  // already cut by the initial-folder rule
   std::string FileName;    // the chosen full path after Execute returned true
 
@@ -88,7 +65,9 @@ struct TOpenDialog {
 /// main window, and ends the program at the first tick after that.
 class TForm1 {
  public:
-  TForm1(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& syntax);
+  /// `program_file` is the program file's full path, which the working paths come from.
+  TForm1(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& syntax,
+         std::string program_file);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -123,6 +102,7 @@ class TForm1 {
   Toolkit& toolkit_;
   FileSystem& file_system_;
   const PathSyntax& syntax_;
+  std::string program_file_;
   WindowBounds bounds_ = kStoredForm1.bounds;
   bool is_main_window_ = false;
   // Shared with the timer's callback, which may outlive the window inside the toolkit.

@@ -1,11 +1,27 @@
 // csv2kvn, the desktop program on Linux: asks for a CSV file, converts it into kelvane/temp.kvn
 // beside the program and ends by itself.
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "app/application.h"
 #include "app/qt_toolkit.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
+#include "platform/program_file.h"
 
 int main(int argc, char** argv) {
-  csv2kvn::QtToolkit toolkit(argc, argv);
-  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystem(), csv2kvn::NativePathSyntax());
+  const csv2kvn::PathSyntax& syntax = csv2kvn::NativePathSyntax();
+  const std::string program_file = csv2kvn::ProgramFilePath();
+  const std::string name(csv2kvn::FileNamePart(program_file, syntax));
+  std::string reason;
+  const std::unique_ptr<QApplication> application =
+      csv2kvn::StartQtApplication(argc, argv, name, &reason);
+  if (!application) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
+    return 1;  // as when the window cannot be created
+  }
+  csv2kvn::QtToolkit toolkit;
+  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystem(), syntax, program_file);
 }

@@ -1,7 +1,5 @@
 #include "app/qt_toolkit.h"
 
-#include <iconv.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -17,20 +15,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/program_file.h"
+#include "job/texts.h"
+#include "platform/text.h"
 
 namespace csv2kvn {
 namespace {
 
 // The program's name for messages on stderr before the window exists.
-std::string g_program_name = "csv2kvn";
+std::string g_program_name;
 
 // Qt ends the process with abort() when no platform plugin starts (a display that cannot be
 // reached). Report that as the failure to create the window, with exit code 1.
 void FatalStartHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s: cannot create the window\n", g_program_name.c_str());
+    std::fprintf(stderr, "%s: %s\n", g_program_name.c_str(), texts::kWindowRefused.data());
     std::_Exit(1);
   }
 }
@@ -63,59 +62,38 @@ QString NameFilter(const FilterEntry& entry) {
 
 }  // namespace
 
-QString Cp932ToQString(std::string_view text) {
-  iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString Cp932ToQString(std::string_view text) { return QString::fromStdString(Cp932ToUtf8(text)); }
+
+std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const std::string& name,
+                                                 std::string* reason) {
+  if (!DisplayExpected(argc, argv)) {
+    *reason = std::string(texts::kNoDisplay);
+    return nullptr;
   }
-  std::string out(text.size() * 3 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* out_ptr = out.data();
-  std::size_t out_left = out.size();
-  while (in_left > 0 && iconv(converter, &in, &in_left, &out_ptr, &out_left) == std::size_t(-1)) {
-    // A byte that is not code page 932 (or a lead byte at the end) becomes U+FFFD.
-    if (out_left < 3) break;
-    std::memcpy(out_ptr, "\xef\xbf\xbd", 3);
-    out_ptr += 3;
-    out_left -= 3;
-    ++in;
-    --in_left;
+  g_program_name = name;
+  const QtMessageHandler previous = qInstallMessageHandler(FatalStartHandler);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  // Qt's own texts (the dialog's buttons and labels) in the user's language, as a platform's
+  // dialogs are; without a translation they stay English.
+  auto* translator = new QTranslator(application.get());
+  if (translator->load(QLocale(), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
   }
-  iconv_close(converter);
-  return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size() - out_left));
+  return application;
 }
 
-QtToolkit::QtToolkit(int& argc, char** argv, std::string program_file)
-    : argc_(argc), argv_(argv), program_file_(std::move(program_file)) {}
-
-QtToolkit::QtToolkit(int& argc, char** argv) : QtToolkit(argc, argv, csv2kvn::ProgramFilePath()) {}
+QtToolkit::QtToolkit() = default;
 
 QtToolkit::~QtToolkit() = default;
 
-std::string QtToolkit::ProgramFilePath() { return program_file_; }
-
-void QtToolkit::SetApplicationTitle(std::string_view title) {
-  title_ = FromFileSystem(title);
-  g_program_name = std::string(title);
-}
+void QtToolkit::SetApplicationTitle(std::string_view title) { title_ = FromFileSystem(title); }
 
 bool QtToolkit::CreateWindow(const WindowProperties& properties, std::string* reason) {
   if (!QApplication::instance()) {
-    if (!DisplayExpected(argc_, argv_)) {
-      *reason = "cannot create the window: no display (DISPLAY is not set)";
-      return false;
-    }
-    const QtMessageHandler previous = qInstallMessageHandler(FatalStartHandler);
-    application_ = std::make_unique<QApplication>(argc_, argv_);
-    qInstallMessageHandler(previous);
-    // Qt's own texts (the dialog's buttons and labels) in the user's language, as a platform's
-    // dialogs are; without a translation they stay English.
-    auto* translator = new QTranslator(application_.get());
-    if (translator->load(QLocale(), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-      QApplication::installTranslator(translator);
-    }
+    *reason = std::string(texts::kWindowRefused);
+    return false;
   }
   // The window is never shown, so the dialog or box closing must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);

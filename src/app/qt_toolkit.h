@@ -14,24 +14,23 @@ class QWidget;
 
 namespace csv2kvn {
 
-/// Code page 932 text as Unicode, for display only; a byte that is not code page 932 shows as
-/// U+FFFD.
+/// Code page 932 text as Unicode, for display only (Cp932ToUtf8's policy for bad bytes).
 QString Cp932ToQString(std::string_view text);
 
-/// The toolkit over Qt Widgets. Creates the QApplication in CreateWindow when there is none yet
-/// (a test makes its own first). The window is never mapped: on Linux nothing needs hiding, so
-/// the off-screen place is only recorded.
+/// Creates the application object of the program `name`, with Qt's own texts in the user's
+/// language. Returns null when no display can be reached; `reason` then says why.
+std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const std::string& name,
+                                                 std::string* reason);
+
+/// The toolkit over Qt Widgets, once the QApplication exists. The window is never mapped: on
+/// Linux nothing needs hiding, so the off-screen place is only recorded.
 class QtToolkit : public Toolkit {
  public:
-  /// `argc` and `argv` go to the QApplication; `program_file` is the program file's path that
-  /// the shell works from (the running program's own by default).
-  QtToolkit(int& argc, char** argv, std::string program_file);
-  QtToolkit(int& argc, char** argv);
+  QtToolkit();
   ~QtToolkit() override;
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
 
-  std::string ProgramFilePath() override;
   void SetApplicationTitle(std::string_view title) override;
   bool CreateWindow(const WindowProperties& properties, std::string* reason) override;
   void SetWindowBounds(const WindowBounds& bounds) override;
@@ -47,12 +46,7 @@ class QtToolkit : public Toolkit {
   QTimer* timer() const { return timer_.get(); }
 
  private:
-  int& argc_;
-  char** argv_;
-  std::string program_file_;
   QString title_;
-  // Declared first, so it goes last.
-  std::unique_ptr<QApplication> application_;
   std::unique_ptr<QWidget> window_;
   std::unique_ptr<QTimer> timer_;
 };

@@ -47,9 +47,6 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
-  /// The program file's full path in the file system's bytes (the system code page on Windows).
-  virtual std::string ProgramFilePath() = 0;
-
   /// Sets the application's title (taskbar button), in the file system's bytes.
   virtual void SetApplicationTitle(std::string_view title) = 0;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/program_file.h"
+#include "platform/text_win32.h"
 
 namespace csv2kvn {
 namespace {
@@ -13,11 +13,11 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kTimerClass[] = L"TTimerWindow";
 constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kCodePage932 = 932;
 constexpr DWORD kNameBufferLength = 260;
 
-// The program's fixed texts are code page 932 and are shown through the W functions, so they
-// read right whatever the system's code page; paths are in the system's ANSI code page.
+// Paths and the title are in the system's ANSI code page. The program's fixed texts are code
+// page 932 and are shown through the W functions (Cp932ToWide), so they read right whatever the
+// system's code page.
 std::wstring Widen(UINT code_page, std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
@@ -95,8 +95,6 @@ bool Win32Toolkit::RegisterClasses() {
   return RegisterClassExW(&window_class) != 0;
 }
 
-std::string Win32Toolkit::ProgramFilePath() { return csv2kvn::ProgramFilePath(); }
-
 void Win32Toolkit::SetApplicationTitle(std::string_view title) {
   if (application_window_) SetWindowTextW(application_window_, Widen(CP_ACP, title).c_str());
 }
@@ -107,7 +105,7 @@ bool Win32Toolkit::CreateWindow(const WindowProperties& properties, std::string*
     return false;
   }
   bounds_ = properties.bounds;
-  form_ = CreateWindowExW(0, kFormClass, Widen(kCodePage932, properties.caption).c_str(),
+  form_ = CreateWindowExW(0, kFormClass, Cp932ToWide(properties.caption).c_str(),
                           WS_OVERLAPPEDWINDOW, bounds_.left, bounds_.top, bounds_.width,
                           bounds_.height, application_window_, nullptr, instance_, this);
   if (!form_) {
@@ -116,7 +114,7 @@ bool Win32Toolkit::CreateWindow(const WindowProperties& properties, std::string*
   }
   font_ = CreateFontW(properties.font_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH, Widen(kCodePage932, properties.font_name).c_str());
+                      DEFAULT_PITCH, Cp932ToWide(properties.font_name).c_str());
   if (font_) SendMessageW(form_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return true;
 }
@@ -143,8 +141,8 @@ std::optional<std::string> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& 
   // Pairs of description and pattern, each ended by a NUL, the list by one more.
   std::wstring filter;
   for (const FilterEntry& entry : request.filters) {
-    filter += Widen(kCodePage932, entry.description) + L'\0';
-    filter += Widen(kCodePage932, entry.pattern) + L'\0';
+    filter += Cp932ToWide(entry.description) + L'\0';
+    filter += Cp932ToWide(entry.pattern) + L'\0';
   }
   filter += L'\0';
   const std::wstring initial_folder = Widen(CP_ACP, request.initial_folder);
@@ -174,8 +172,8 @@ void Win32Toolkit::ShowFailureBox(std::string_view caption, std::string_view tex
   for (HWND window : windows) {
     if (window != application_window_) EnableWindow(window, FALSE);
   }
-  MessageBoxW(application_window_, Widen(kCodePage932, text).c_str(),
-              Widen(CP_ACP, caption).c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(application_window_, Cp932ToWide(text).c_str(), Widen(CP_ACP, caption).c_str(),
+              MB_OK | MB_ICONSTOP);
   for (HWND window : windows) {
     if (window != application_window_) EnableWindow(window, TRUE);
   }

@@ -22,7 +22,6 @@ class Win32Toolkit : public Toolkit {
   Win32Toolkit(const Win32Toolkit&) = delete;
   Win32Toolkit& operator=(const Win32Toolkit&) = delete;
 
-  std::string ProgramFilePath() override;
   void SetApplicationTitle(std::string_view title) override;
   bool CreateWindow(const WindowProperties& properties, std::string* reason) override;
   void SetWindowBounds(const WindowBounds& bounds) override;

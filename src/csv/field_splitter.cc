@@ -27,11 +27,4 @@ std::size_t QuotedFieldEndSearch::Find(std::size_t comma) {
   return line_.back() == kQuote ? length + 1 : comma;
 }
 
-std::vector<std::pair<int, std::string_view>> SplitLineForWriting(std::string_view line) {
-  std::vector<std::pair<int, std::string_view>> values;
-  ForEachFieldForWriting(
-      line, [&](int column, std::string_view value) { values.emplace_back(column, value); });
-  return values;
-}
-
 }  // namespace csv2kvn

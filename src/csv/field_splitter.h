@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "csv/comma_scanner.h"
 
@@ -62,10 +60,10 @@ inline CommaEndedField CutCommaEndedField(const char* bytes, std::size_t cut, st
   return {bytes + cut, end > cut + 1 ? end - 1 - cut : 0, end};
 }
 
-/// The writing pass over one line: calls visit(column, value) for each field value in order,
-/// with column indexes 1, 2, 3 and so on. The value is a view into `line`.
+/// SplitLineForWriting, the writing pass over one line: calls visit(column, value) for each
+/// field value in order, with column indexes 1, 2, 3 and so on. The value is a view into `line`.
 template <typename Visit>
-void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
+void SplitLineForWriting(std::string_view line, Visit&& visit) {
   const std::size_t length = line.size();
   if (length == 0) return;
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
@@ -94,8 +92,5 @@ void ForEachFieldForWriting(std::string_view line, Visit&& visit) {
   }
   visit(column, last);
 }
-
-/// SplitLineForWriting: the (column index, field value) pairs of one line, in order.
-std::vector<std::pair<int, std::string_view>> SplitLineForWriting(std::string_view line);
 
 }  // namespace csv2kvn

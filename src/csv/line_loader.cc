@@ -19,7 +19,7 @@ constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
 constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;
 
 // The largest input that can lie within the model: no buffer is reserved beyond it up front.
-constexpr std::size_t kMaxModelBytes = std::size_t{kMaxLines} * (kMaxLineBytes + 2);
+std::size_t MaxModelBytes() { return static_cast<std::size_t>(kMaxLines) * (kMaxLineBytes + 2); }
 
 // Closes a file on the way out of a failure; the normal path closes it and checks the result.
 class CloseOnFailure {
@@ -133,7 +133,7 @@ class LineTableBuilder {
 
 void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table) {
   FileHandle file;
-  CheckIo(file_system.OpenForReading(source_path, &file));
+  CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
 
   // One buffer for the whole file. Where the size is known it is read in reads of that size
@@ -142,8 +142,10 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
   // goes on in growing chunks.
   LineTableBuilder builder;
   const std::uint64_t size_hint = file_system.SizeHint(file);
-  builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, kMaxModelBytes)) + 1);
-  bool sized = size_hint > 0 && size_hint <= kMaxModelBytes;
+  const std::size_t max_model_bytes = MaxModelBytes();
+  builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) +
+                  1);
+  bool sized = size_hint > 0 && size_hint <= max_model_bytes;
   std::uint64_t left = size_hint;
 
   bool ended = false;
@@ -153,14 +155,15 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
               : std::clamp(builder.size(), kMinReadSize, kMaxReadSize);
     std::size_t got = 0;
     const ErrorCode code = file_system.Read(file, builder.Room(want), want, &got);
-    if (code != error::kBrokenPipe) CheckIo(code);  // a broken pipe is the end of the input
+    // A broken pipe is the end of the input.
+    if (code != error::kBrokenPipe) CheckIo(code, FileOperation::kRead, source_path);
     builder.Grow(got);
     if (got > left) sized = false;
     left = got < left ? left - got : 0;
     ended = builder.Cut(got == 0);
   }
 
-  CheckIo(file_system.Close(guard.Release()));
+  CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
   builder.MoveInto(table);
 }
 
@@ -171,14 +174,6 @@ void CutLines(std::string bytes, LineTable& table) {
   builder.Grow(bytes.size());
   builder.Cut(true);
   builder.MoveInto(table);
-}
-
-LineTable MakeLineTable(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const std::string& line : lines) joined += line + "\r\n";
-  LineTable table;
-  CutLines(std::move(joined), table);
-  return table;
 }
 
 }  // namespace csv2kvn

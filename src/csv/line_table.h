@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +49,5 @@ class LineTable {
   std::unique_ptr<char[]> bytes_;
   std::vector<Span> spans_;
 };
-
-/// A LineTable made from lines given in memory, for tests and tools.
-LineTable MakeLineTable(const std::vector<std::string>& lines);
 
 }  // namespace csv2kvn

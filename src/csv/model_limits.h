@@ -1,21 +1,16 @@
 // The bounds of the conversion's data model. Input beyond them is refused before anything is
-// written, with a message that names the limit and where it was passed.
+// written; the refusal says which limit was passed and where.
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "platform/failure.h"
 
 namespace csv2kvn {
 
-#ifdef CSV2KVN_BENCH_LIFT_LINE_LIMIT
-// Only for the benchmark's own build of the converter (bench/CMakeLists.txt), which measures how
-// the cost grows with files longer than the model allows. No shipped program defines it.
-inline constexpr int kMaxLines = 1 << 20;
-#else
-inline constexpr int kMaxLines = 32000;
-#endif
+/// The most lines a CSV file may have. Defined in line_limit.cc, so that a build may link
+/// another value without recompiling the core.
+extern const int kMaxLines;
 inline constexpr int kMaxColumns = 100;
 inline constexpr int kMaxWidth = 127;
 inline constexpr std::size_t kMaxPathBytes = 255;
@@ -29,12 +24,20 @@ class ModelLimitFailure : public Failure {
  public:
   enum class Limit { kLines, kColumns, kWidth, kLineLength, kSourcePath, kExportPath };
 
-  ModelLimitFailure(Limit limit, std::string message)
-      : Failure(std::move(message)), limit_(limit) {}
+  /// `line` and `column` are 1-based (0 where they do not apply); `size` is the width or the
+  /// path length that passed the limit.
+  ModelLimitFailure(Limit limit, int line, int column, std::size_t size);
+
   Limit limit() const { return limit_; }
+  int line() const { return line_; }
+  int column() const { return column_; }
+  std::size_t size() const { return size_; }
 
  private:
   Limit limit_;
+  int line_;
+  int column_;
+  std::size_t size_;
 };
 
 /// The file has a line numbered `line` beyond kMaxLines.

@@ -7,7 +7,6 @@
 
 #include "csv/field_splitter.h"
 #include "export/kvn_format.h"
-#include "export/record.h"
 
 namespace csv2kvn {
 
@@ -20,11 +19,11 @@ constexpr std::array<bool, 256> kNumericBytes = [] {
   return table;
 }();
 
-// Whether all eight bytes of `word` are numeric: 0x2B to 0x39 but not 0x2F. Numbers are the
-// long values that must be read to their end, so they are judged a word at a time. Once no byte
-// has its top bit set, adding a constant to every byte cannot carry into the next byte, and the
-// top bit of each byte tells the comparison.
-bool AllNumeric(std::uint64_t word) {
+// Whether all eight bytes of `word` are numeric, the table's rule for eight bytes at once:
+// numbers are the long values that must be read to their end. The numeric bytes are 0x2B to 0x39
+// but not 0x2F. Once no byte has its top bit set, adding a constant to every byte cannot carry
+// into the next byte, and the top bit of each byte tells the comparison.
+constexpr bool AllNumeric(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTopBits = 0x80 * kOnes;
   if (word & kTopBits) return false;                                        // a byte from 0x80 up
@@ -33,6 +32,20 @@ bool AllNumeric(std::uint64_t word) {
   const std::uint64_t not_slash = ((word ^ (0x2F * kOnes)) + 0x7F * kOnes) & kTopBits;
   return (from_2b & ~from_3a & not_slash) == kTopBits;
 }
+
+// The word rule agrees with the table for every byte at every place of a word of digits.
+constexpr bool WordRuleMatchesTable() {
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int place = 0; place < 8; ++place) {
+      std::uint64_t word = 0x3030303030303030;  // "00000000"
+      word &= ~(std::uint64_t{0xFF} << (8 * place));
+      word |= std::uint64_t(byte) << (8 * place);
+      if (AllNumeric(word) != kNumericBytes[static_cast<std::size_t>(byte)]) return false;
+    }
+  }
+  return true;
+}
+static_assert(WordRuleMatchesTable());
 
 // Copies `value` into a cell of `width` bytes that already holds spaces.
 void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
@@ -61,28 +74,17 @@ bool IsNumericValue(std::string_view value) {
   return true;
 }
 
-std::string PadLeft(std::string_view value, std::size_t width) {
-  if (value.size() >= width) return std::string(value);
-  return std::string(width - value.size(), kvn::kPad) + std::string(value);
-}
-
-void FormatCellInto(std::string_view value, std::size_t width, char* out) {
+void FormatCell(std::string_view value, std::size_t width, char* out) {
   std::memset(out, kvn::kPad, width);
   PlaceInCell(value, width, out);
 }
 
-std::string FormatCell(std::string_view value, std::size_t width) {
-  std::string cell(width, '\0');
-  FormatCellInto(value, width, cell.data());
-  return cell;
-}
-
-void WriteRecordBody(std::string_view line, const ColumnWidths& column_widths,
+void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out) {
   // The body starts as spaces, so each value only needs copying into its cell.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
-  ForEachFieldForWriting(line, [&](int column, std::string_view value) {
+  SplitLineForWriting(line, [&](int column, std::string_view value) {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     if (width <= record_length - used) {
       PlaceInCell(value, width, out + used);
@@ -90,18 +92,11 @@ void WriteRecordBody(std::string_view line, const ColumnWidths& column_widths,
     } else {
       // Within the model the cells never pass record_length; beyond it the body is cut.
       char cell[kMaxWidth];
-      FormatCellInto(value, width, cell);
+      FormatCell(value, width, cell);
       std::memcpy(out + used, cell, record_length - used);
       used = record_length;
     }
   });
-}
-
-std::string BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
-                            std::size_t record_length) {
-  std::string body(record_length, '\0');
-  WriteRecordBody(line, column_widths, record_length, body.data());
-  return body;
 }
 
 }  // namespace csv2kvn

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "csv/column_measure.h"
@@ -13,22 +12,14 @@ namespace csv2kvn {
 /// alone: "-", "," and "1.2.3" are numeric.
 bool IsNumericValue(std::string_view value);
 
-/// PadLeft: `value` with spaces in front up to `width` bytes; unchanged when it is that long.
-std::string PadLeft(std::string_view value, std::size_t width);
+/// FormatCell: the cell of `value`, exactly `width` bytes written to `out`: numeric values
+/// aligned right (spaces put in front), all others left, and a longer value cut to its first
+/// `width` bytes.
+void FormatCell(std::string_view value, std::size_t width, char* out);
 
-/// FormatCell: exactly `width` bytes; numeric values aligned right, all others left, and a value
-/// longer than `width` cut to its first `width` bytes.
-std::string FormatCell(std::string_view value, std::size_t width);
-
-/// FormatCell written to `out`, which has room for `width` bytes.
-void FormatCellInto(std::string_view value, std::size_t width, char* out);
-
-/// BuildRecordBody: the cells of `line`'s field values, fitted to `record_length` bytes.
-std::string BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
-                            std::size_t record_length);
-
-/// BuildRecordBody written to `out`, which has room for `record_length` bytes.
-void WriteRecordBody(std::string_view line, const ColumnWidths& column_widths,
+/// BuildRecordBody: the cells of `line`'s field values, fitted to `record_length` bytes and
+/// written to `out`.
+void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out);
 
 }  // namespace csv2kvn

@@ -33,7 +33,7 @@ void WriteTextRecord(Out& out, kvn::RecordType type, std::string_view text,
                      std::size_t record_length) {
   char* record = out.Extend(record_length + kvn::kFrameSize);
   WriteFrame(type, record_length, record);
-  FitInto(text, record_length, record + kvn::kFrameHeadSize);
+  FitToLength(text, record_length, record + kvn::kFrameHeadSize);
 }
 
 template <typename Out>
@@ -46,7 +46,7 @@ void WriteSeparatorRecord(Out& out, kvn::RecordType type, std::size_t record_len
 void FillLineRecord(kvn::RecordType type, std::string_view line, const ColumnWidths& column_widths,
                     std::size_t record_length, char* record) {
   WriteFrame(type, record_length, record);
-  WriteRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
+  BuildRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
 }
 
 template <typename Out>
@@ -90,8 +90,7 @@ std::string BuildWidthList(const ColumnWidths& column_widths, int field_count) {
   return list;
 }
 
-std::string_view SourceStem(std::string_view source_path, const PathSyntax& syntax) {
-  const std::string_view name = FileNamePart(source_path, syntax);
+std::string_view SourceStem(std::string_view name) {
   // Four bytes go whatever they are, even half of a double-byte character.
   return name.size() > kExtensionBytes ? name.substr(0, name.size() - kExtensionBytes)
                                        : std::string_view();
@@ -128,18 +127,17 @@ void WriteExportContent(Out& out, std::string_view source_stem, const LineTable&
 }
 
 void WriteExportFile(FileSystem& file_system, const std::string& export_path,
-                     std::string_view source_path, const PathSyntax& syntax, const LineTable& table,
+                     std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length) {
   ReplacementFile file(file_system, export_path);
-  WriteExportContent(file, SourceStem(source_path, syntax), table, measurement, record_length);
+  WriteExportContent(file, source_stem, table, measurement, record_length);
   file.Commit();
 }
 
-std::string BuildExportFile(std::string_view source_path, const PathSyntax& syntax,
-                            const LineTable& table, const Measurement& measurement,
-                            int record_length) {
+std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
+                            const Measurement& measurement, int record_length) {
   StringOut out;
-  WriteExportContent(out, SourceStem(source_path, syntax), table, measurement, record_length);
+  WriteExportContent(out, source_stem, table, measurement, record_length);
   return out.Take();
 }
 

@@ -29,16 +29,10 @@ std::array<char, kvn::kHeaderSize> BuildHeader(int record_length, int field_coun
   return header;
 }
 
-void FitInto(std::string_view text, std::size_t length, char* out) {
+void FitToLength(std::string_view text, std::size_t length, char* out) {
   const std::size_t kept = std::min(text.size(), length);
   if (kept > 0) std::memcpy(out, text.data(), kept);
   std::memset(out + kept, kvn::kPad, length - kept);
-}
-
-std::string FitToLength(std::string_view text, std::size_t length) {
-  std::string fitted(length, '\0');
-  FitInto(text, length, fitted.data());
-  return fitted;
 }
 
 void WriteFrame(kvn::RecordType type, std::size_t record_length, char* out) {
@@ -47,13 +41,6 @@ void WriteFrame(kvn::RecordType type, std::size_t record_length, char* out) {
   char* tail = out + kvn::kFrameHeadSize + record_length;
   std::memset(tail, 0, kvn::kFrameTailSize);
   tail[1] = static_cast<char>(type.trailer);
-}
-
-std::string FrameRecord(kvn::RecordType type, std::string_view body) {
-  std::string record(body.size() + kvn::kFrameSize, '\0');
-  WriteFrame(type, body.size(), record.data());
-  if (!body.empty()) std::memcpy(record.data() + kvn::kFrameHeadSize, body.data(), body.size());
-  return record;
 }
 
 }  // namespace csv2kvn

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "export/kvn_format.h"
@@ -14,17 +13,11 @@ namespace csv2kvn {
 std::array<char, kvn::kHeaderSize> BuildHeader(int record_length, int field_count,
                                                int record_count);
 
-/// FitToLength: `text` followed by spaces and cut to exactly `length` bytes.
-std::string FitToLength(std::string_view text, std::size_t length);
+/// FitToLength: `text` followed by spaces and cut to exactly `length` bytes, written to `out`.
+void FitToLength(std::string_view text, std::size_t length, char* out);
 
-/// FitToLength written to `out`, which has room for `length` bytes.
-void FitInto(std::string_view text, std::size_t length, char* out);
-
-/// FrameRecord: the record of `body.size()` + 110 bytes around `body`.
-std::string FrameRecord(kvn::RecordType type, std::string_view body);
-
-/// Writes the frame of a record of `record_length` body bytes to `out`, leaving the body at
-/// out + kFrameHeadSize for the caller.
+/// FrameRecord, in place: writes the frame of a record of `record_length` body bytes to `out`,
+/// leaving the body at out + kFrameHeadSize for the caller.
 void WriteFrame(kvn::RecordType type, std::size_t record_length, char* out);
 
 }  // namespace csv2kvn

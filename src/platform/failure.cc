@@ -1,35 +1,35 @@
 #include "platform/failure.h"
 
 namespace csv2kvn {
+namespace {
 
-IoFailure::IoFailure(ErrorCode code) : Failure(IoFailureMessage(code)), code_(code) {}
-
-std::string IoFailureMessage(ErrorCode code) {
-  // The codes 100, 101 and 106 are the file layer's own, the rest the system's.
-  switch (code) {
-    case 2:  // ファイルが見つかりません
-      return "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc"
-             "\x82\xb9\x82\xf1";
-    case 3:  // 不正なファイル名です
-      return "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7";
-    case 4:  // オープンしたファイルが多すぎます
-      return "\x83\x49\x81\x5b\x83\x76\x83\x93\x82\xb5\x82\xbd\x83\x74\x83\x40\x83\x43\x83\x8b"
-             "\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7";
-    case 5:  // ファイルへのアクセスが拒否されました
-      return "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\x82\xcc\x83\x41\x83\x4e\x83\x5a\x83\x58"
-             "\x82\xaa\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd";
-    case 100:  // ファイルの末尾以降を読み込みました
-      return "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x96\x96\x94\xf6\x88\xc8\x8d\x7e\x82\xf0"
-             "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xdc\x82\xb5\x82\xbd";
-    case 101:  // ディスクがいっぱいです
-      return "\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xaa\x82\xa2\x82\xc1\x82\xcf\x82\xa2\x82\xc5"
-             "\x82\xb7";
-    case 106:  // 入力値が数値ではありません
-      return "\x93\xfc\x97\xcd\x92\x6c\x82\xaa\x90\x94\x92\x6c\x82\xc5\x82\xcd\x82\xa0\x82\xe8"
-             "\x82\xdc\x82\xb9\x82\xf1";
-    default:  // I/O エラー (%d)
-      return "I/O \x83\x47\x83\x89\x81\x5b (" + std::to_string(code) + ")";
+const char* OperationName(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::kOpen:
+      return "open";
+    case FileOperation::kRead:
+      return "read";
+    case FileOperation::kClose:
+      return "close";
+    case FileOperation::kCreate:
+      return "create";
+    case FileOperation::kWrite:
+      return "write";
+    case FileOperation::kRename:
+      return "rename";
+    case FileOperation::kDelete:
+      return "delete";
   }
+  return "?";
 }
+
+}  // namespace
+
+IoFailure::IoFailure(ErrorCode code, FileOperation operation, std::string path)
+    : Failure(std::string(OperationName(operation)) + " '" + path + "': code " +
+              std::to_string(code)),
+      code_(code),
+      operation_(operation),
+      path_(std::move(path)) {}
 
 }  // namespace csv2kvn

@@ -1,43 +1,51 @@
-// The failures a conversion reports to the user. Their messages are code page 932 bytes, the
-// product's own texts; they are decoded only where a toolkit must display them.
+// The failures that end a conversion. They carry what failed, never wording: the texts a user
+// reads are chosen from them in the job layer (job/texts.h).
 #pragma once
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/error_codes.h"
 
 namespace csv2kvn {
 
-/// A failure that ends a conversion and is shown to the user as its message.
+/// A failure that ends a conversion and is reported to the user.
 class Failure : public std::exception {
  public:
-  explicit Failure(std::string message) : message_(std::move(message)) {}
+  /// A short English description for developers (logs, test output); not shown to users.
+  const char* what() const noexcept override { return description_.c_str(); }
 
-  /// The message in code page 932, without the final period the report adds.
-  const std::string& message() const { return message_; }
-  const char* what() const noexcept override { return message_.c_str(); }
+ protected:
+  explicit Failure(std::string description) : description_(std::move(description)) {}
 
  private:
-  std::string message_;
+  std::string description_;
 };
 
-/// The I/O failure: a file operation failed with `code`, and the message is chosen by the code.
+/// The file operations whose failures a conversion reports.
+enum class FileOperation { kOpen, kRead, kClose, kCreate, kWrite, kRename, kDelete };
+
+/// The I/O failure: a file operation on `path` failed with the system's `code`.
 class IoFailure : public Failure {
  public:
-  explicit IoFailure(ErrorCode code);
+  IoFailure(ErrorCode code, FileOperation operation, std::string path);
+
   ErrorCode code() const { return code_; }
+  FileOperation operation() const { return operation_; }
+  /// The path the user named or the program works on (for a temporary file, the file it
+  /// replaces), in the file system's bytes.
+  const std::string& path() const { return path_; }
 
  private:
   ErrorCode code_;
+  FileOperation operation_;
+  std::string path_;
 };
 
-/// The message of the I/O failure for `code`, in code page 932.
-std::string IoFailureMessage(ErrorCode code);
-
 /// Throws IoFailure when `code` is not success. Follows every file operation of a conversion.
-inline void CheckIo(ErrorCode code) {
-  if (code != error::kSuccess) throw IoFailure(code);
+inline void CheckIo(ErrorCode code, FileOperation operation, std::string_view path) {
+  if (code != error::kSuccess) throw IoFailure(code, operation, std::string(path));
 }
 
 }  // namespace csv2kvn

@@ -2,8 +2,9 @@
 // character. The rules over it are byte rules; nothing is decoded.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "platform/text.h"
 
 namespace csv2kvn {
 
@@ -16,11 +17,8 @@ struct PathSyntax {
   /// The byte that ends a drive name ("C:"), or 0 where there are none.
   char drive_mark;
   /// True for the lead byte of a double-byte character, whose next byte is its trailing byte.
-  bool (*is_lead_byte)(unsigned char byte);
+  LeadByteRule is_lead_byte;
 };
-
-/// Code page 932's lead bytes: 0x81 to 0x9F and 0xE0 to 0xFC.
-bool IsCp932LeadByte(unsigned char byte);
 
 /// Windows paths in code page 932: the fixed rule, usable on any platform (tests, tools).
 extern const PathSyntax kCp932WindowsSyntax;
@@ -40,9 +38,5 @@ std::string_view FolderPart(std::string_view path, const PathSyntax& syntax);
 
 /// The file name part of `path`: everything after its folder part.
 std::string_view FileNamePart(std::string_view path, const PathSyntax& syntax);
-
-/// True when the byte at `index` is the trailing byte of a double-byte character, counting
-/// characters from the start of `text`.
-bool IsTrailingByte(std::string_view text, std::size_t index, const PathSyntax& syntax);
 
 }  // namespace csv2kvn

@@ -8,7 +8,8 @@ namespace csv2kvn {
 
 ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std::size_t buffer_size)
     : file_system_(file_system), path_(std::move(path)), buffer_(buffer_size) {
-  CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_));
+  CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
+          path_);
   open_ = true;
 }
 
@@ -32,11 +33,12 @@ void ReplacementFile::Append(std::string_view bytes) {
 
 void ReplacementFile::Commit() {
   FinishWrite();
-  if (used_ > 0) CheckIo(file_system_.Write(file_, buffer_.data(), used_));
+  if (used_ > 0)
+    CheckIo(file_system_.Write(file_, buffer_.data(), used_), FileOperation::kWrite, path_);
   used_ = 0;
   open_ = false;  // a failed close releases the handle as well
-  CheckIo(file_system_.Close(file_));
-  CheckIo(file_system_.RenameOver(temp_path_, path_));
+  CheckIo(file_system_.Close(file_), FileOperation::kClose, path_);
+  CheckIo(file_system_.RenameOver(temp_path_, path_), FileOperation::kRename, path_);
   committed_ = true;
 }
 
@@ -59,7 +61,7 @@ void ReplacementFile::FinishWrite() {
   writer_.join();
   const ErrorCode result = in_flight_result_;
   in_flight_result_ = error::kSuccess;
-  CheckIo(result);
+  CheckIo(result, FileOperation::kWrite, path_);
 }
 
 void ReplacementFile::Discard() noexcept {

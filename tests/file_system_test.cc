@@ -1,18 +1,22 @@
 // The real file layer of the platform the tests run on, against files in a scratch folder. The
 // Windows cases run the Win32 calls themselves (under Wine in the Linux build of the project).
+#include "platform/file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
-#include "platform/file_system.h"
 #include "platform/path_syntax.h"
+#include "scratch_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace csv2kvn {
@@ -20,18 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RealFileSystemTest : public testing::Test {
+class RealFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("kvn_fs_test_" + std::to_string(random()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // A path in the scratch folder, in the file system's bytes.
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
   void Plant(const std::string& path, const std::string& content) const {
     std::ofstream(path, std::ios::binary) << content;
   }
@@ -39,9 +35,7 @@ class RealFileSystemTest : public testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  int EntryCount() const {
-    return static_cast<int>(std::distance(fs::directory_iterator(folder_), {}));
-  }
+  int EntryCount() const { return static_cast<int>(scratch_.Entries().size()); }
 
   std::string ReadAll(const std::string& path) {
     FileHandle file;
@@ -69,8 +63,8 @@ class RealFileSystemTest : public testing::Test {
     EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
   }
 
+  testing::ScratchFolder scratch_;
   FileSystem& file_system_ = RealFileSystem();
-  fs::path folder_;
 };
 
 TEST_F(RealFileSystemTest, ReadsEveryByteAndEndsWithAnEmptyRead) {
@@ -80,7 +74,7 @@ TEST_F(RealFileSystemTest, ReadsEveryByteAndEndsWithAnEmptyRead) {
 }
 
 TEST_F(RealFileSystemTest, OpeningForReadingFailsWithTheSystemsCodes) {
-  fs::create_directory(folder_ / "sub");
+  fs::create_directory(scratch_.path() / "sub");
   const struct {
     std::string path;
     ErrorCode code;
@@ -182,6 +176,26 @@ TEST_F(RealFileSystemTest, ReplacementBesideAFolderNameEndingInTheByte5C) {
   Replace(path, "content");
   EXPECT_EQ(Content(path), "content");
   EXPECT_EQ(EntryCount(), 1);
+}
+
+#else  // POSIX
+
+TEST_F(RealFileSystemTest, PathsThroughAFileAreNotFound) {
+  Plant(Path("plain"), "x");
+  FileHandle file;
+  EXPECT_EQ(file_system_.OpenForReading(Path("plain") + "/x.csv", &file), error::kPathNotFound);
+  EXPECT_EQ(file_system_.Delete(Path("nowhere") + "/none"), error::kPathNotFound);
+}
+
+TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permission bits";
+  const std::string path = Path("temp.kvn");
+  Plant(path, "read-only");
+  chmod(path.c_str(), 0444);
+  std::string temp;
+  FileHandle file;
+  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  EXPECT_EQ(Content(path), "read-only");
 }
 
 #endif  // _WIN32

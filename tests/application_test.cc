@@ -1,5 +1,7 @@
-// The shell's start-up, file choice, cancel, failure report and shutdown against a scripted
-// toolkit and the in-memory file system.
+// The desktop program's start-up, file choice, cancel, failure report and shutdown against a
+// scripted toolkit and the in-memory file system.
+#include "app/application.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
 #include "app/form1.h"
 #include "app/toolkit.h"
 #include "csv/column_measure.h"
@@ -18,30 +19,36 @@
 #include "export/export_file.h"
 #include "fake_file_system.h"
 #include "fake_toolkit.h"
+#include "fault_injecting_file_system.h"
+#include "job/report.h"
+#include "test_util.h"
 
 namespace csv2kvn {
 namespace {
 
 using ::testing::ElementsAre;
 
+using testing::MakeLineTable;
+
+constexpr const char* kProgramFile = "/prog/csv2kvn";
 constexpr const char* kExportPath = "/prog/kelvane/temp.kvn";
 constexpr const char* kSourcePath = "/data/fruit.csv";
 const std::string kEarlierExport = "earlier export";
 
 // A program in /prog with its kelvane folder, a CSV file in /data and an earlier export file.
-struct ShellTest : ::testing::Test {
-  ShellTest() {
+struct ApplicationTest : ::testing::Test {
+  ApplicationTest() {
     fs.folders = {"/prog", "/prog/kelvane", "/data"};
     fs.files[kSourcePath] = "name,price\r\napple,120\r\n";
     fs.files[kExportPath] = kEarlierExport;
   }
-  int Run() { return RunApplication(toolkit, fs, kPosixSyntax); }
+  int Run() { return RunApplication(toolkit, fs, kPosixSyntax, kProgramFile); }
 
   FakeToolkit toolkit;
   FakeFileSystem fs;
 };
 
-TEST_F(ShellTest, ConvertsTheChosenFile) {
+TEST_F(ApplicationTest, ConvertsTheChosenFile) {
   toolkit.dialog_answer = kSourcePath;
   EXPECT_EQ(Run(), 0);
 
@@ -77,60 +84,68 @@ TEST_F(ShellTest, ConvertsTheChosenFile) {
 
   const LineTable table = MakeLineTable({"name,price", "apple,120"});
   const Measurement measurement = MeasureColumns(table);
-  EXPECT_EQ(fs.files[kExportPath], BuildExportFile(kSourcePath, kPosixSyntax, table, measurement,
+  EXPECT_EQ(fs.files[kExportPath], BuildExportFile("fruit", table, measurement,
                                                    ComputeRecordLength(measurement.column_widths,
                                                                        measurement.field_count)));
   EXPECT_TRUE(toolkit.box_texts.empty());
   EXPECT_EQ(fs.open_files(), 0);
 }
 
-TEST_F(ShellTest, CancelDeletesTheExportFileAndEnds) {
+TEST_F(ApplicationTest, CancelDeletesTheExportFileAndEnds) {
   for (const bool earlier_export : {true, false}) {
     SCOPED_TRACE(earlier_export ? "with an export file" : "without an export file");
     FakeToolkit cancelling;
     FakeFileSystem file_system;
     file_system.folders = {"/prog", "/prog/kelvane"};
     if (earlier_export) file_system.files[kExportPath] = kEarlierExport;
+    FaultInjectingFileSystem logged(file_system);
 
-    EXPECT_EQ(RunApplication(cancelling, file_system, kPosixSyntax), 0);
+    EXPECT_EQ(RunApplication(cancelling, logged, kPosixSyntax, kProgramFile), 0);
     EXPECT_TRUE(file_system.files.empty());
-    EXPECT_THAT(file_system.log(), ElementsAre(FsOp::kDelete));
+    EXPECT_THAT(logged.log(), ElementsAre(FsOp::kDelete));
     EXPECT_THAT(cancelling.events,
                 ElementsAre("title csv2kvn", "window", "timer 1000", "move", "move", "dialog",
                             "tick", "tick", "show", "loop", "tick", "quit 0"));
   }
 }
 
-TEST_F(ShellTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
+TEST_F(ApplicationTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
   const std::string long_source = "/data/" + std::string(kMaxPathBytes - 9, 'a') + ".csv";
   struct Case {
     const char* name;
     std::string source;
-    std::function<void(FakeFileSystem&)> setup;
+    std::function<void(FakeFileSystem&, FaultInjectingFileSystem&)> setup;
     std::string text;
   };
   const Case cases[] = {
-      {"missing source file", "/data/missing.csv", [](FakeFileSystem&) {},
+      {"missing source file", "/data/missing.csv",
+       [](FakeFileSystem&, FaultInjectingFileSystem&) {},
        // ファイルが見つかりません.
        "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
        "\x82\xf1."},
       {"missing kelvane folder", kSourcePath,
-       [](FakeFileSystem& file_system) {
+       [](FakeFileSystem& file_system, FaultInjectingFileSystem&) {
          file_system.folders.erase("/prog/kelvane");
          file_system.files.erase(kExportPath);
        },
        // 不正なファイル名です.
        "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."},
       {"source held open by another program", kSourcePath,
-       [](FakeFileSystem& file_system) { file_system.held_open.insert(kSourcePath); },
+       [](FakeFileSystem& file_system, FaultInjectingFileSystem&) {
+         file_system.held_open.insert(kSourcePath);
+       },
        // I/O エラー (32), with no period after ")".
        "I/O \x83\x47\x83\x89\x81\x5b (32)"},
       {"write failure", kSourcePath,
-       [](FakeFileSystem& file_system) { file_system.FailOn(FsOp::kWrite, 1, 112); },
+       [](FakeFileSystem&, FaultInjectingFileSystem& faults) {
+         faults.FailOn(FsOp::kWrite, 1, 112);
+       },
        "I/O \x83\x47\x83\x89\x81\x5b (112)"},
       {"source path beyond the model", long_source,
-       [&](FakeFileSystem& file_system) { file_system.files[long_source] = "a\r\n"; },
-       SourcePathTooLong(kMaxPathBytes + 1).message() + "."},
+       [&](FakeFileSystem& file_system, FaultInjectingFileSystem&) {
+         file_system.files[long_source] = "a\r\n";
+       },
+       ReportText(FailureMessage(SourcePathTooLong(kMaxPathBytes + 1)))},
   };
   ASSERT_EQ(long_source.size(), kMaxPathBytes + 1);
   for (const Case& c : cases) {
@@ -140,10 +155,11 @@ TEST_F(ShellTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
     FakeFileSystem file_system;
     file_system.folders = fs.folders;
     file_system.files = fs.files;
-    c.setup(file_system);
+    FaultInjectingFileSystem faults(file_system);
+    c.setup(file_system, faults);
     const auto earlier_files = file_system.files;
 
-    EXPECT_EQ(RunApplication(failing, file_system, kPosixSyntax), 0);
+    EXPECT_EQ(RunApplication(failing, faults, kPosixSyntax, kProgramFile), 0);
     EXPECT_THAT(failing.box_captions, ElementsAre("csv2kvn"));
     EXPECT_THAT(failing.box_texts, ElementsAre(c.text));
     // An earlier export file stays as it was; ticks in the box do nothing.
@@ -155,7 +171,7 @@ TEST_F(ShellTest, EachFailureReachesOneBoxAndTheProgramStillEnds) {
 }
 
 // A file too large for memory is reported like any failure instead of ending the process.
-TEST_F(ShellTest, RunningOutOfMemoryIsReportedInTheBox) {
+TEST_F(ApplicationTest, RunningOutOfMemoryIsReportedInTheBox) {
   struct ExhaustedFileSystem : FakeFileSystem {
     ErrorCode Read(FileHandle, char*, std::size_t, std::size_t*) override {
       throw std::bad_alloc();
@@ -165,26 +181,27 @@ TEST_F(ShellTest, RunningOutOfMemoryIsReportedInTheBox) {
   exhausted.files = fs.files;
   toolkit.dialog_answer = kSourcePath;
 
-  EXPECT_EQ(RunApplication(toolkit, exhausted, kPosixSyntax), 0);
+  EXPECT_EQ(RunApplication(toolkit, exhausted, kPosixSyntax, kProgramFile), 0);
   // メモリが不足しています.
   EXPECT_THAT(toolkit.box_texts, ElementsAre("\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82"
                                              "\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7."));
   EXPECT_EQ(exhausted.files[kExportPath], kEarlierExport);
 }
 
-TEST_F(ShellTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
+TEST_F(ApplicationTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
   for (const bool window_ok : {false, true}) {
     FakeToolkit refusing;
     refusing.window_ok = window_ok;
     refusing.timer_ok = false;
     FakeFileSystem file_system;
-    EXPECT_EQ(RunApplication(refusing, file_system, kPosixSyntax), 1);
+    FaultInjectingFileSystem logged(file_system);
+    EXPECT_EQ(RunApplication(refusing, logged, kPosixSyntax, kProgramFile), 1);
     EXPECT_FALSE(refusing.request);
-    EXPECT_TRUE(file_system.log().empty());
+    EXPECT_TRUE(logged.log().empty());
   }
 }
 
-TEST(ShellPaths, DoubleByteProgramFoldersAndNames) {
+TEST(ApplicationPaths, DoubleByteProgramFoldersAndNames) {
   struct Case {
     std::string program_file;
     std::string title;
@@ -204,28 +221,14 @@ TEST(ShellPaths, DoubleByteProgramFoldersAndNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program_file);
     FakeToolkit cancelling;
-    cancelling.program_file = c.program_file;
     FakeFileSystem file_system;
     file_system.files[c.export_path] = kEarlierExport;
-    EXPECT_EQ(RunApplication(cancelling, file_system, kCp932WindowsSyntax), 0);
+    EXPECT_EQ(RunApplication(cancelling, file_system, kCp932WindowsSyntax, c.program_file), 0);
     EXPECT_EQ(cancelling.events.front(), "title " + c.title);
     ASSERT_TRUE(cancelling.request);
     EXPECT_EQ(cancelling.request->initial_folder, c.initial_folder);
     EXPECT_TRUE(file_system.files.empty()) << "the cancel deletes the export file";
   }
-}
-
-TEST(ShellFilter, SplitsOnlyAtSingleByteBars) {
-  // − is 0x81 0x7C: its trailing byte is "|" and does not split.
-  const std::vector<FilterEntry> entries = SplitFilter("a\x81\x7c|*.a|b|*.b;*.c|c");
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].description, "a\x81\x7c");
-  EXPECT_EQ(entries[0].pattern, "*.a");
-  EXPECT_EQ(entries[1].description, "b");
-  EXPECT_EQ(entries[1].pattern, "*.b;*.c");
-  EXPECT_EQ(entries[2].description, "c");
-  EXPECT_EQ(entries[2].pattern, "");
-  EXPECT_EQ(kStoredFilter.size(), 40u);
 }
 
 }  // namespace

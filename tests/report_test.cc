@@ -1,4 +1,4 @@
-#include "app/failure_text.h"
+#include "job/report.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace csv2kvn {
 namespace {
 
-TEST(IoFailureTest, MessageChosenByTheCode) {
+TEST(FailureMessageTest, IoFailureMessageChosenByTheCode) {
   struct Case {
     ErrorCode code;
     std::string text;  // the report's text, period included
@@ -29,9 +29,9 @@ TEST(IoFailureTest, MessageChosenByTheCode) {
       {0, "I/O \x83\x47\x83\x89\x81\x5b (0)"},
   };
   for (const Case& test : cases) {
-    const IoFailure failure(test.code);
+    const IoFailure failure(test.code, FileOperation::kOpen, "x.csv");
     EXPECT_EQ(failure.code(), test.code);
-    EXPECT_EQ(ReportText(failure.message()), test.text) << test.code;
+    EXPECT_EQ(ReportText(FailureMessage(failure)), test.text) << test.code;
   }
   // Every message of the table but the fallback ends in a double-byte character: a period.
   for (ErrorCode code : {2, 3, 4, 5, 100, 101, 106}) {
@@ -69,21 +69,22 @@ std::string Utf8(const std::string& cp932) {
   return out;
 }
 
-TEST(ModelLimitFailureTest, MessagesNameTheLimitAndWhereItWasPassed) {
-  EXPECT_EQ(Utf8(TooManyLines(32001).message()),
+TEST(FailureMessageTest, RefusalsNameTheLimitAndWhereItWasPassed) {
+  EXPECT_EQ(Utf8(FailureMessage(TooManyLines(32001))),
             "32001 行目で CSV ファイルの行数が上限の 32000 行を超えました");
-  EXPECT_EQ(Utf8(TooManyColumns(7).message()), "7 行目で列数が上限の 100 列を超えています");
-  EXPECT_EQ(Utf8(FieldTooWide(3, 12, 128).message()),
+  EXPECT_EQ(Utf8(FailureMessage(TooManyColumns(7))), "7 行目で列数が上限の 100 列を超えています");
+  EXPECT_EQ(Utf8(FailureMessage(FieldTooWide(3, 12, 128))),
             "3 行目 12 列目の値の長さ 128 バイトが上限の 127 バイトを超えています");
-  EXPECT_EQ(Utf8(LineTooLong(9).message()), "9 行目の長さが上限の 13000 バイトを超えています");
-  EXPECT_EQ(Utf8(SourcePathTooLong(256).message()),
+  EXPECT_EQ(Utf8(FailureMessage(LineTooLong(9))),
+            "9 行目の長さが上限の 13000 バイトを超えています");
+  EXPECT_EQ(Utf8(FailureMessage(SourcePathTooLong(256))),
             "CSV ファイルのパスの長さ 256 バイトが上限の 255 バイトを超えています");
-  EXPECT_EQ(Utf8(ExportPathTooLong(300).message()),
+  EXPECT_EQ(Utf8(FailureMessage(ExportPathTooLong(300))),
             "出力ファイルのパスの長さ 300 バイトが上限の 255 バイトを超えています");
-  EXPECT_EQ(Utf8(ReportText(TooManyColumns(7).message())).back(), '.');
+  EXPECT_EQ(Utf8(ReportText(FailureMessage(TooManyColumns(7)))).back(), '.');
 }
 
-TEST(IoFailureTest, TableTextsAreTheProductsOwn) {
+TEST(FailureMessageTest, TableTextsAreTheProductsOwn) {
   EXPECT_EQ(Utf8(IoFailureMessage(4)), "オープンしたファイルが多すぎます");
   EXPECT_EQ(Utf8(IoFailureMessage(5)), "ファイルへのアクセスが拒否されました");
   EXPECT_EQ(Utf8(IoFailureMessage(100)), "ファイルの末尾以降を読み込みました");

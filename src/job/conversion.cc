@@ -1,4 +1,4 @@
-#include "export/conversion.h"
+#include "job/conversion.h"
 
 #include "csv/column_measure.h"
 #include "csv/line_loader.h"
@@ -14,7 +14,8 @@ void ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
   LoadLines(file_system, source_path, table);
   const Measurement measurement = MeasureColumns(table);
   const int record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
-  WriteExportFile(file_system, export_path, source_path, syntax, table, measurement, record_length);
+  const std::string_view stem = SourceStem(FileNamePart(source_path, syntax));
+  WriteExportFile(file_system, export_path, stem, table, measurement, record_length);
 }
 
 }  // namespace csv2kvn

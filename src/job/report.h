@@ -1,0 +1,26 @@
+// The report of a failure: the message its kind and code choose, and the text the user reads.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/error_codes.h"
+#include "platform/failure.h"
+
+namespace csv2kvn {
+
+/// The I/O failure's message for `code`, in code page 932.
+std::string IoFailureMessage(ErrorCode code);
+
+/// The message of `failure` (an I/O failure or a refusal of input beyond the model), in code
+/// page 932, without the final period that ReportText adds.
+std::string FailureMessage(const Failure& failure);
+
+/// The message of running out of memory, in code page 932.
+std::string OutOfMemoryMessage();
+
+/// The report text of a failure `message` (code page 932): the message followed by "." when it
+/// is not empty and its last character, taken whole, compares byte by byte as greater than ".".
+std::string ReportText(std::string_view message);
+
+}  // namespace csv2kvn

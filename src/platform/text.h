@@ -1,0 +1,61 @@
+// Code page 932 text: walking its characters, and converting it for display. The program's
+// texts and the bytes of its files stay code page 932 everywhere else; only what is shown to a
+// person goes through Cp932ToUtf8 or WriteCp932Text, with one policy for bytes that are not code
+// page 932 text.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace csv2kvn {
+
+/// True for the lead byte of a double-byte character of some code page.
+using LeadByteRule = bool (*)(unsigned char byte);
+
+/// Code page 932's lead bytes: 0x81 to 0x9F and 0xE0 to 0xFC.
+bool IsCp932LeadByte(unsigned char byte);
+
+/// Calls visit(index, length) for each character of `text` in order, from the start: a lead
+/// byte and the byte after it form one character of length 2; every other byte, and a lead
+/// byte at the very end, is a character of length 1. Rules that look for single-byte delimiters
+/// in double-byte text use this walk, so a trailing byte equal to a delimiter ("\" is the
+/// trailing byte of 表, "|" that of －) never counts as one.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, LeadByteRule is_lead_byte, Visit&& visit) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length =
+        is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    visit(i, length);
+    i += length;
+  }
+}
+
+/// The index of the last single-byte character of `text` that is one of `delimiters`, or
+/// std::string_view::npos when there is none.
+std::size_t FindLastDelimiter(std::string_view text, std::string_view delimiters,
+                              LeadByteRule is_lead_byte);
+
+/// The index at which the last character of `text` begins; 0 for an empty text.
+std::size_t LastCharacterStart(std::string_view text, LeadByteRule is_lead_byte);
+
+/// True when the byte at `index` is the trailing byte of a double-byte character.
+bool IsTrailingByte(std::string_view text, std::size_t index, LeadByteRule is_lead_byte);
+
+/// `text` cut at every single-byte character `delimiter`: n delimiters give n + 1 parts.
+std::vector<std::string_view> SplitAtDelimiter(std::string_view text, char delimiter,
+                                               LeadByteRule is_lead_byte);
+
+/// Code page 932 text as UTF-8, for display. A byte that does not begin a code page 932
+/// character (an unassigned code, a lead byte without its trailing byte) becomes U+FFFD, and
+/// the conversion goes on at the next byte.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+/// Writes code page 932 text to `stream` as a person reads it there: a terminal or console gets
+/// it in its own encoding; a pipe or file gets the code page 932 bytes unchanged on Windows
+/// (where scripts read the system's code page) and UTF-8 or the locale's encoding on POSIX.
+void WriteCp932Text(std::FILE* stream, std::string_view cp932);
+
+}  // namespace csv2kvn

@@ -1,0 +1,80 @@
+// The text module on POSIX: glibc's iconv, whose CP932 converter is Windows' code page 932.
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "platform/text.h"
+
+namespace csv2kvn {
+namespace {
+
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD in UTF-8
+
+// Converts with `converter`; a byte it cannot take becomes `replacement` and is passed over.
+std::string Convert(iconv_t converter, std::string_view text, std::string_view replacement) {
+  std::string out;
+  out.resize(text.size() * 3 + 16);
+  char* in_ptr = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  char* out_ptr = out.data();
+  std::size_t out_left = out.size();
+  while (in_left > 0) {
+    if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1)) {
+      break;
+    }
+    if (errno == E2BIG || out_left < replacement.size() + 4) {
+      const std::size_t used = out.size() - out_left;
+      out.resize(out.size() * 2 + 16);
+      out_ptr = out.data() + used;
+      out_left = out.size() - used;
+      continue;
+    }
+    // EILSEQ (no such character) or EINVAL (a lead byte at the end): one byte, one replacement.
+    std::memcpy(out_ptr, replacement.data(), replacement.size());
+    out_ptr += replacement.size();
+    out_left -= replacement.size();
+    ++in_ptr;
+    --in_left;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  }
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string ConvertBetween(const char* to, const char* from, std::string_view text,
+                           std::string_view replacement) {
+  iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  std::string out = Convert(converter, text, replacement);
+  iconv_close(converter);
+  return out;
+}
+
+// The locale's character set; a plain "C" locale gets UTF-8, which today's terminals show.
+std::string TerminalCharset() {
+  static const std::string charset = [] {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) return std::string("UTF-8");
+    return std::string(codeset);
+  }();
+  return charset;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  return ConvertBetween("UTF-8", "CP932", cp932, kReplacement);
+}
+
+void WriteCp932Text(std::FILE* stream, std::string_view cp932) {
+  std::string shown = Cp932ToUtf8(cp932);
+  const std::string charset = TerminalCharset();
+  if (charset != "UTF-8") shown = ConvertBetween(charset.c_str(), "UTF-8", shown, "?");
+  std::fwrite(shown.data(), 1, shown.size(), stream);
+}
+
+}  // namespace csv2kvn
