@@ -6,7 +6,7 @@
 set -uo pipefail
 batch="$1"
 mode="${2:-all}"
-export LC_ALL=C.UTF-8  # messages arrive on stderr in UTF-8
+export LC_ALL=ja_JP.UTF-8  # messages in Japanese, on stderr in UTF-8
 
 root="$(mktemp -d /tmp/csv2kvn-bad-XXXXXX)"
 trap 'umount "$root/full" 2>/dev/null; rm -rf "$root"' EXIT
@@ -55,7 +55,7 @@ if [ "$mode" = "full-disk" ]; then
   cp "$earlier" "$root/full/kelvane/temp.kvn"
   dd if=/dev/zero of="$root/full/filler" bs=4k 2>/dev/null
   { echo "Name,Qty"; for ((k = 1; k <= 9000; k++)); do echo "item$k,$k"; done; } | sed 's/$/\r/' >"$root/big.csv"
-  expect "full disk" 1 "I/O エラー (112) (code 112)" "$root/big.csv" "$root/full/kelvane"
+  expect "full disk" 1 "I/O エラー (コード 112: No space left on device)" "$root/big.csv" "$root/full/kelvane"
   exit $((failures > 0))
 fi
 
@@ -65,7 +65,7 @@ expect "empty file" 0 "" "$root/empty.csv"
 [ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq 586 ] || fail "empty file: export not 586 bytes"
 
 mkdir "$root/folder.csv"
-expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されました. (code 5)" "$root/folder.csv"
+expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されました (コード 5: Is a directory)" "$root/folder.csv"
 
 # Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
 # column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes
@@ -100,8 +100,10 @@ if [ -x /usr/bin/time ]; then
     "$root/kelvane/temp.kvn" 2>&1 >/dev/null | tail -n 1
 fi
 
-# A device of endless zero bytes, of no known size: refused after its first read as well.
-expect "/dev/zero as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" /dev/zero
+# An endless stream of zero bytes, of no known size (a pipe): refused after its first read too.
+mkfifo "$root/zeros.csv"
+(yes '' | tr '\n' '\0' >"$root/zeros.csv" 2>/dev/null &)
+expect "endless pipe as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/zeros.csv"
 
 head -c 1048576 /dev/zero | tr '\\0' a >"$root/long.csv"
 expect "one line of 1 MB" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/long.csv"
@@ -140,7 +142,7 @@ touch "$root/blocked/temp.kvn/inside"
 got=0
 "$batch" "$root/fruit.csv" "$root/blocked/temp.kvn" 2>"$root/stderr" || got=$?
 echo "temp.kvn as a folder: status $got: $(cat "$root/stderr")"
-[ "$got" -eq 1 ] && grep -q "(code 5)" "$root/stderr" || fail "folder as temp.kvn: status $got"
+[ "$got" -eq 1 ] && grep -q "(コード 5" "$root/stderr" || fail "folder as temp.kvn: status $got"
 [ "$(ls -A "$root/blocked")" = temp.kvn ] && [ -f "$root/blocked/temp.kvn/inside" ] ||
   fail "folder as temp.kvn: the folder changed"
 

@@ -93,5 +93,24 @@ TEST(FailureMessageTest, TableTextsAreTheProductsOwn) {
 }
 #endif
 
+TEST(DescribeFailureTest, SaysWhatFailedOnWhichFileInTheUsersLanguage) {
+  const IoFailure missing_folder(ErrorCode(3, 2), FileOperation::kCreate, "out/x.kvn");
+  EXPECT_EQ(DescribeFailure(missing_folder, Language::kEnglish).substr(0, 45),
+            "cannot create 'out/x.kvn': path not found (co");
+  const IoFailure disk_full(112, FileOperation::kWrite, "k/temp.kvn");
+  const std::string full = DescribeFailure(disk_full, Language::kEnglish);
+  EXPECT_EQ(full.substr(0, 41), "cannot write 'k/temp.kvn': I/O error (cod");
+  EXPECT_EQ(full.find("112", full.find("112") + 1), std::string::npos) << "the code once: " << full;
+  EXPECT_EQ(DescribeFailure(TooManyColumns(7), Language::kEnglish),
+            "line 7: more than 100 columns");
+#ifndef _WIN32
+  EXPECT_EQ(
+      DescribeFailure(missing_folder, Language::kJapanese),
+      "'out/x.kvn' を作成できません: 不正なファイル名です (コード 3: No such file or directory)");
+  EXPECT_EQ(DescribeFailure(TooManyColumns(7), Language::kJapanese),
+            "7 行目で列数が上限の 100 列を超えています");
+#endif
+}
+
 }  // namespace
 }  // namespace csv2kvn

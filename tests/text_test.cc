@@ -45,5 +45,83 @@ TEST(TextTest, Cp932ForDisplayWithOneReplacementPerBadByte) {
   EXPECT_EQ(Cp932ToUtf8("\x85\x40z"), "\xef\xbf\xbd@z");
 }
 
+// The same vectors run on Linux (iconv) and under Wine (WideCharToMultiByte): the same bytes.
+TEST(TextTest, Utf8ToCp932MapsEveryVariantToItsOneForm) {
+  struct Case {
+    std::string utf8;
+    std::string cp932;
+  };
+  const Case cases[] = {
+      {"abc,12\r\n", "abc,12\r\n"},
+      {"\xef\xbb\xbf"
+       "a",
+       "a"},                         // the byte order mark goes
+      {"\xe5\x93\x81", "\x95\x69"},  // 品
+      {"\xe8\xa1\xa8", "\x95\x5c"},  // 表
+      {"\xef\xbd\xb1", "\xb1"},      // half-width ｱ
+      {"\xe3\x80\x9c", "\x81\x60"},
+      {"\xef\xbd\x9e", "\x81\x60"},  // 〜 and ～
+      {"\xe2\x88\x92", "\x81\x7c"},
+      {"\xef\xbc\x8d", "\x81\x7c"},  // − and －
+      {"\xe2\x80\x96", "\x81\x61"},
+      {"\xe2\x88\xa5", "\x81\x61"},  // ‖ and ∥
+      {"\xc2\xa2", "\x81\x91"},
+      {"\xef\xbf\xa0", "\x81\x91"},  // ¢ and ￠
+      {"\xc2\xa3", "\x81\x92"},
+      {"\xef\xbf\xa1", "\x81\x92"},  // £ and ￡
+      {"\xc2\xac", "\x81\xca"},
+      {"\xef\xbf\xa2", "\x81\xca"},  // ¬ and ￢
+      {"\xe2\x80\x94", "\x81\x5c"},
+      {"\xe2\x80\x95", "\x81\x5c"},  // — and ―
+  };
+  for (const Case& test : cases) {
+    std::string cp932;
+    EncodingError error;
+    EXPECT_TRUE(Utf8ToCp932(test.utf8, &cp932, &error)) << test.utf8;
+    EXPECT_EQ(cp932, test.cp932) << test.utf8;
+  }
+}
+
+TEST(TextTest, Utf8ToCp932StopsAtWhatItCannotEncode) {
+  struct Case {
+    std::string utf8;
+    std::size_t offset;
+    std::size_t length;
+    char32_t character;
+  };
+  const Case cases[] = {
+      {"ab\xea\xb0\x80", 2, 3, 0xAC00},     // 가, no code page 932 form
+      {"\xf0\x9f\x98\x80", 0, 4, 0x1F600},  // an emoji
+      {"\xef\xbb\xbf"
+       "a\xff",
+       4, 1, 0},               // no UTF-8; offsets count the mark
+      {"a\xe3\x81", 1, 1, 0},  // cut short
+      {"\xc0\xaf", 0, 1, 0},   // overlong
+  };
+  for (const Case& test : cases) {
+    std::string cp932;
+    EncodingError error;
+    EXPECT_FALSE(Utf8ToCp932(test.utf8, &cp932, &error)) << test.utf8;
+    EXPECT_EQ(error.offset, test.offset) << test.utf8;
+    EXPECT_EQ(error.length, test.length) << test.utf8;
+    EXPECT_EQ(error.character, test.character) << test.utf8;
+  }
+}
+
+TEST(TextTest, FileNamesInTheTitle) {
+#ifdef _WIN32
+  EXPECT_EQ(FileNameToCp932("\x94\x84\x8f\xe3.csv"), "\x94\x84\x8f\xe3.csv");  // ANSI already
+#else
+  EXPECT_EQ(FileNameToCp932("\xe5\xa3\xb2\xe4\xb8\x8a.csv"), "\x94\x84\x8f\xe3.csv");  // 売上
+  EXPECT_EQ(FileNameToCp932("a\xea\xb0\x80"
+                            "b.csv"),
+            "a?b.csv");                                        // no code page 932 form: "?"
+  EXPECT_EQ(FileNameToCp932("\x94\x84.csv"), "\x94\x84.csv");  // not UTF-8: kept
+#endif
+  EXPECT_TRUE(LooksLikeUtf8("\xe5\x93\x81"));
+  EXPECT_FALSE(LooksLikeUtf8("abc"));
+  EXPECT_FALSE(LooksLikeUtf8("\x95\x69"));
+}
+
 }  // namespace
 }  // namespace csv2kvn

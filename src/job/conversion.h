@@ -1,19 +1,48 @@
 // The conversion as one call, as every program runs it: load, measure, write.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "csv/line_table.h"
+#include "job/input_checks.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 
 namespace csv2kvn {
 
+/// What the command-line tool may ask beyond the specified conversion. The defaults give the
+/// specified conversion, byte for byte.
+struct ConversionOptions {
+  InputTransform transform;
+  /// The title record's stem in code page 932; by default the source file's name less its last
+  /// four bytes.
+  std::optional<std::string> source_stem;
+};
+
+/// What a conversion found and wrote.
+struct ConversionSummary {
+  int line_count = 0;
+  int field_count = 0;
+  int record_length = 0;
+  std::uint64_t bytes_written = 0;
+  std::vector<InputWarning> warnings;
+};
+
 /// Converts the CSV file at `source_path` (SourcePath) into the export file at `export_path`,
 /// using `table` for its lines; the title record names the file by its stem, found with
-/// `syntax`. Refuses paths beyond the model before any file is touched. Throws IoFailure or
-/// ModelLimitFailure; an earlier export file then stays as it was.
-void ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
-                    const std::string& export_path, const PathSyntax& syntax, LineTable& table);
+/// `syntax` and in code page 932 (FileNameToCp932). Refuses paths beyond the model before any
+/// file is touched. Throws IoFailure, ModelLimitFailure or InputEncodingFailure; an earlier
+/// export file then stays as it was.
+ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
+                                 const std::string& export_path, const PathSyntax& syntax,
+                                 LineTable& table, const ConversionOptions& options = {});
+
+/// The same for CSV bytes already read (standard input); `source_stem` in the options names it.
+ConversionSummary ConvertCsvBytes(FileSystem& file_system, std::string bytes,
+                                  const std::string& export_path, LineTable& table,
+                                  const ConversionOptions& options);
 
 }  // namespace csv2kvn

@@ -1,6 +1,9 @@
 #include "job/report.h"
 
+#include <cstdio>
+
 #include "csv/model_limits.h"
+#include "job/input_checks.h"
 #include "job/texts.h"
 #include "platform/text.h"
 
@@ -27,7 +30,105 @@ std::string ModelLimitMessage(const ModelLimitFailure& failure) {
   return {};
 }
 
+const ToolText& OperationText(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::kOpen:
+      return texts::kCannotOpen;
+    case FileOperation::kRead:
+      return texts::kCannotRead;
+    case FileOperation::kClose:
+      return texts::kCannotClose;
+    case FileOperation::kCreate:
+      return texts::kCannotCreate;
+    case FileOperation::kWrite:
+      return texts::kCannotWrite;
+    case FileOperation::kRename:
+      return texts::kCannotReplace;
+    case FileOperation::kDelete:
+      return texts::kCannotDelete;
+  }
+  return texts::kCannotWrite;
+}
+
+// The reason a code gives, without the code: the message prints it once, after the reason.
+const ToolText& CodeReason(ErrorCode code) {
+  switch (code) {
+    case 2:
+      return texts::kFileNotFoundReason;
+    case 3:
+      return texts::kPathNotFoundReason;
+    case 4:
+      return texts::kTooManyOpenFilesReason;
+    case 5:
+      return texts::kAccessDeniedReason;
+    case 100:
+      return texts::kReadPastEndReason;
+    case 101:
+      return texts::kDiskFullReason;
+    case 106:
+      return texts::kNotANumberReason;
+    default:
+      return texts::kIoErrorReason;
+  }
+}
+
+std::string DescribeIoFailure(const IoFailure& failure, Language language) {
+  std::string text = Say(OperationText(failure.operation()), language, {failure.path()});
+  text += ": " + Say(CodeReason(failure.code()), language);
+  text += " (" + Say(texts::kCode, language) + " " + std::to_string(failure.code());
+  if (const std::string system = SystemErrorText(failure.code()); !system.empty()) {
+    text += ": " + system;
+  }
+  return text + ")";
+}
+
+std::string DescribeRefusal(const ModelLimitFailure& failure, Language language) {
+  using Limit = ModelLimitFailure::Limit;
+  const auto n = [](auto value) { return std::to_string(value); };
+  switch (failure.limit()) {
+    case Limit::kLines:
+      return Say(texts::kTooManyLinesReason, language, {n(failure.line()), n(kMaxLines)});
+    case Limit::kColumns:
+      return Say(texts::kTooManyColumnsReason, language, {n(failure.line()), n(kMaxColumns)});
+    case Limit::kWidth:
+      return Say(texts::kFieldTooWideReason, language,
+                 {n(failure.line()), n(failure.column()), n(failure.size()), n(kMaxWidth)});
+    case Limit::kLineLength:
+      return Say(texts::kLineTooLongReason, language, {n(failure.line()), n(kMaxLineBytes)});
+    case Limit::kSourcePath:
+      return Say(texts::kSourcePathTooLongReason, language, {n(failure.size()), n(kMaxPathBytes)});
+    case Limit::kExportPath:
+      return Say(texts::kExportPathTooLongReason, language, {n(failure.size()), n(kMaxPathBytes)});
+  }
+  return failure.what();
+}
+
+std::string DescribeEncodingFailure(const InputEncodingFailure& failure, Language language) {
+  char what[16];
+  const std::string line = std::to_string(failure.line());
+  const std::string column = std::to_string(failure.column());
+  if (failure.character() == 0) {
+    std::snprintf(what, sizeof what, "0x%02X", failure.byte());
+    return Say(texts::kNotUtf8, language, {line, column, what});
+  }
+  std::snprintf(what, sizeof what, "U+%04X", static_cast<unsigned>(failure.character()));
+  return Say(texts::kUnmappable, language, {line, column, what});
+}
+
 }  // namespace
+
+std::string DescribeFailure(const Failure& failure, Language language) {
+  if (const auto* io = dynamic_cast<const IoFailure*>(&failure)) {
+    return DescribeIoFailure(*io, language);
+  }
+  if (const auto* limit = dynamic_cast<const ModelLimitFailure*>(&failure)) {
+    return DescribeRefusal(*limit, language);
+  }
+  if (const auto* encoding = dynamic_cast<const InputEncodingFailure*>(&failure)) {
+    return DescribeEncodingFailure(*encoding, language);
+  }
+  return failure.what();
+}
 
 std::string IoFailureMessage(ErrorCode code) {
   switch (code) {

@@ -6,6 +6,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/failure.h"
+#include "platform/user_language.h"
 
 namespace csv2kvn {
 
@@ -18,6 +19,12 @@ std::string FailureMessage(const Failure& failure);
 
 /// The message of running out of memory, in code page 932.
 std::string OutOfMemoryMessage();
+
+/// What failed, as the command-line tools say it, in `language` and in the encoding of the
+/// system's paths: for an I/O failure the operation and the path, the reason its code gives,
+/// the code once and the system's own text ("cannot create 'out/x.kvn': path not found (code 3:
+/// No such file or directory)"); for a refusal, its reason.
+std::string DescribeFailure(const Failure& failure, Language language);
 
 /// The report text of a failure `message` (code page 932): the message followed by "." when it
 /// is not empty and its last character, taken whole, compares byte by byte as greater than ".".

@@ -1,5 +1,7 @@
 #include "job/texts.h"
 
+#include "platform/text.h"
+
 namespace csv2kvn {
 
 std::string Fill(const Cp932Text& text, std::initializer_list<long long> numbers) {
@@ -17,13 +19,38 @@ std::string Fill(const Cp932Text& text, std::initializer_list<long long> numbers
   return filled;
 }
 
+std::string Say(const ToolText& text, Language language,
+                std::initializer_list<std::string_view> values) {
+  const std::string pattern =
+      language == Language::kJapanese ? Cp932ToNative(text.ja.cp932) : std::string(text.en);
+  std::string said;
+  auto value = values.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const std::string_view mark = std::string_view(pattern).substr(i, 2);
+    if ((mark == "%s" || mark == "%d") && value != values.end()) {
+      said += *value++;
+      ++i;
+    } else {
+      said += pattern[i];
+    }
+  }
+  return said;
+}
+
 namespace texts {
 
 std::vector<Cp932Text> AllCp932Texts() {
-  return {kFileNotFound, kPathNotFound, kTooManyOpenFiles,  kAccessDenied,      kReadPastEnd,
-          kDiskFull,     kNotANumber,   kIoError,           kTooManyLines,      kTooManyColumns,
-          kFieldTooWide, kLineTooLong,  kSourcePathTooLong, kExportPathTooLong, kOutOfMemory,
-          kDialogFilter, kFormFontName};
+  return {kCannotOpen.ja,     kCannotRead.ja,     kCannotClose.ja,     kCannotCreate.ja,
+          kCannotWrite.ja,    kCannotReplace.ja,  kCannotDelete.ja,    kCode.ja,
+          kIoErrorReason.ja,  kLfOnlyHint.ja,     kWarning.ja,         kLfOnlyWarning.ja,
+          kBomWarning.ja,     kUtf8Warning.ja,    kUnmappable.ja,      kNotUtf8.ja,
+          kUnknownOption.ja,  kMissingSource.ja,  kTooManyOperands.ja, kEmptyOperand.ja,
+          kBadOptionValue.ja, kTryHelp.ja,        kNoProgramFolder.ja, kSameFile.ja,
+          kSummary.ja,        kFileNotFound,      kPathNotFound,       kTooManyOpenFiles,
+          kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
+          kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
+          kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
+          kDialogFilter,      kFormFontName};
 }
 
 }  // namespace texts

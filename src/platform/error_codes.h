@@ -3,11 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace csv2kvn {
 
-/// A file operation's result: 0 for success, else a Windows system error code.
-using ErrorCode = std::uint32_t;
+/// A file operation's result: 0 for success, else a Windows system error code, which it reads
+/// as. On POSIX it also keeps the system's own error number, so that a message can give the
+/// system's text (several errno values share one Windows code).
+class ErrorCode {
+ public:
+  constexpr ErrorCode(std::uint32_t code = 0, int system_error = 0)
+      : code_(code), system_error_(system_error) {}
+  constexpr operator std::uint32_t() const { return code_; }
+  /// errno on POSIX; 0 where the code is the system's own (Windows) or none is known.
+  constexpr int system_error() const { return system_error_; }
+
+ private:
+  std::uint32_t code_;
+  int system_error_;
+};
+
+/// The system's own text for `code`, for messages that say what failed; empty when none.
+std::string SystemErrorText(ErrorCode code);
 
 namespace error {
 inline constexpr ErrorCode kSuccess = 0;

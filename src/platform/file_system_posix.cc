@@ -24,7 +24,7 @@ bool FolderOfPathExists(const std::string& path) {
 
 // ENOENT is "path not found" (3) when a folder of the path is missing, as Windows reports it,
 // and "file not found" (2) when only the file is.
-ErrorCode TranslateErrno(int err, const std::string& path) {
+std::uint32_t WindowsCode(int err, const std::string& path) {
   switch (err) {
     case ENOENT:
       return FolderOfPathExists(path) ? error::kFileNotFound : error::kPathNotFound;
@@ -65,6 +65,9 @@ ErrorCode TranslateErrno(int err, const std::string& path) {
   }
 }
 
+// The Windows code, with errno kept for the system's own text.
+ErrorCode TranslateErrno(int err, const std::string& path) { return {WindowsCode(err, path), err}; }
+
 int ToFd(FileHandle file) { return static_cast<int>(file); }
 
 // Six letters unlikely to collide; O_EXCL makes a collision a retry, never an overwrite.
@@ -88,7 +91,7 @@ class PosixFileSystem : public FileSystem {
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
       close(fd);
-      return error::kAccessDenied;
+      return {error::kAccessDenied, EISDIR};
     }
     *file = fd;
     return error::kSuccess;

@@ -1,6 +1,113 @@
 #include "platform/text.h"
 
+#include <unordered_map>
+
 namespace csv2kvn {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// One UTF-8 character at `text[i]`: its code point and length, or a length of 0 for bytes that
+// are no UTF-8 (overlong forms, surrogates and values beyond U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* character) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char first = byte(0);
+  std::size_t length;
+  char32_t value;
+  if (first < 0x80) {
+    *character = first;
+    return 1;
+  } else if (first >= 0xC2 && first <= 0xDF) {
+    length = 2, value = first & 0x1F;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3, value = first & 0x0F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4, value = first & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(k) & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *character = value;
+  return length;
+}
+
+// The characters that other platforms write for what code page 932 holds as another one:
+// each is encoded as the one that Windows' table maps.
+char32_t Cp932Variant(char32_t character) {
+  switch (character) {
+    case 0x301C:  // WAVE DASH, as Macs write 〜
+      return 0xFF5E;
+    case 0x2212:  // MINUS SIGN
+      return 0xFF0D;
+    case 0x2016:  // DOUBLE VERTICAL LINE
+      return 0x2225;
+    case 0x00A2:  // CENT SIGN
+      return 0xFFE0;
+    case 0x00A3:  // POUND SIGN
+      return 0xFFE1;
+    case 0x00AC:  // NOT SIGN
+      return 0xFFE2;
+    case 0x2014:  // EM DASH
+      return 0x2015;
+    default:
+      return character;
+  }
+}
+
+}  // namespace
+
+bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error) {
+  const std::size_t skipped =
+      utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  utf8.remove_prefix(skipped);
+  cp932->clear();
+  cp932->reserve(utf8.size());
+  std::unordered_map<char32_t, std::string> encoded;  // each character asked of the system once
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      *cp932 += utf8[i++];
+      continue;
+    }
+    char32_t character = 0;
+    const std::size_t length = DecodeUtf8(utf8, i, &character);
+    if (length == 0) {
+      *error = {skipped + i, 1, 0};
+      return false;
+    }
+    auto [it, added] = encoded.try_emplace(character);
+    if (added && !EncodeCp932Character(Cp932Variant(character), &it->second)) {
+      it->second.clear();
+    }
+    if (it->second.empty()) {
+      *error = {skipped + i, length, character};
+      return false;
+    }
+    *cp932 += it->second;
+    i += length;
+  }
+  return true;
+}
+
+bool LooksLikeUtf8(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t character;
+    const std::size_t length = DecodeUtf8(text, i, &character);
+    if (length == 0) return false;
+    beyond_ascii |= length > 1;
+    i += length;
+  }
+  return beyond_ascii;
+}
 
 bool IsCp932LeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

@@ -58,4 +58,37 @@ std::string Cp932ToUtf8(std::string_view cp932);
 /// (where scripts read the system's code page) and UTF-8 or the locale's encoding on POSIX.
 void WriteCp932Text(std::FILE* stream, std::string_view cp932);
 
+/// Code page 932 text in the encoding of the system's paths and messages: UTF-8 on POSIX, the
+/// ANSI code page on Windows. A message that names a path is put together in this encoding.
+std::string Cp932ToNative(std::string_view cp932);
+
+/// Writes text in that encoding to `stream`, converted for a terminal or console.
+void WriteNativeText(std::FILE* stream, std::string_view native);
+
+/// Where UTF-8 text could not be encoded: its byte offset and length, and the character
+/// (0 when the bytes are no UTF-8).
+struct EncodingError {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  char32_t character = 0;
+};
+
+/// UTF-8 text (a leading byte order mark dropped) encoded as code page 932, with the mapping of
+/// Windows and glibc; the variants that other platforms write for the same character map to its
+/// one code page 932 form (U+301C as U+FF5E, U+2212 as U+FF0D, ...). False at the first
+/// character without a code page 932 form or the first bytes that are no UTF-8.
+bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error);
+
+/// One character encoded by the platform's code page 932 converter, without best fit; false when
+/// code page 932 has no form for it. (text_posix.cc, text_win32.cc)
+bool EncodeCp932Character(char32_t character, std::string* out);
+
+/// True when `text` is valid UTF-8 and holds at least one character beyond ASCII.
+bool LooksLikeUtf8(std::string_view text);
+
+/// A file name in the file system's bytes as code page 932, for the export's title: on POSIX a
+/// UTF-8 name is encoded (a character without a code page 932 form becomes "?") and any other
+/// name keeps its bytes; on Windows the ANSI name is code page 932 already.
+std::string FileNameToCp932(std::string_view name);
+
 }  // namespace csv2kvn

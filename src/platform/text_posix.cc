@@ -71,10 +71,53 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 void WriteCp932Text(std::FILE* stream, std::string_view cp932) {
-  std::string shown = Cp932ToUtf8(cp932);
+  WriteNativeText(stream, Cp932ToUtf8(cp932));
+}
+
+std::string Cp932ToNative(std::string_view cp932) { return Cp932ToUtf8(cp932); }
+
+void WriteNativeText(std::FILE* stream, std::string_view native) {
   const std::string charset = TerminalCharset();
-  if (charset != "UTF-8") shown = ConvertBetween(charset.c_str(), "UTF-8", shown, "?");
+  if (charset == "UTF-8") {
+    std::fwrite(native.data(), 1, native.size(), stream);
+    return;
+  }
+  const std::string shown = ConvertBetween(charset.c_str(), "UTF-8", native, "?");
   std::fwrite(shown.data(), 1, shown.size(), stream);
+}
+
+bool EncodeCp932Character(char32_t character, std::string* out) {
+  static const iconv_t converter = iconv_open("CP932", "UTF-32LE");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  const unsigned char in[4] = {static_cast<unsigned char>(character & 0xFF),
+                               static_cast<unsigned char>((character >> 8) & 0xFF),
+                               static_cast<unsigned char>((character >> 16) & 0xFF), 0};
+  char bytes[8];
+  char* in_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+  std::size_t in_left = sizeof in;
+  char* out_ptr = bytes;
+  std::size_t out_left = sizeof bytes;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+    return false;
+  }
+  out->assign(bytes, sizeof bytes - out_left);
+  return !out->empty();
+}
+
+std::string FileNameToCp932(std::string_view name) {
+  if (!LooksLikeUtf8(name)) return std::string(name);
+  // A character without a code page 932 form becomes "?", and the rest goes on.
+  std::string cp932;
+  while (true) {
+    std::string encoded;
+    EncodingError error;
+    const bool whole = Utf8ToCp932(name, &encoded, &error);
+    cp932 += encoded;
+    if (whole) return cp932;
+    cp932 += '?';
+    name.remove_prefix(error.offset + error.length);
+  }
 }
 
 }  // namespace csv2kvn

@@ -56,6 +56,55 @@ std::string WideToUtf8(std::wstring_view wide) {
 
 std::string Cp932ToUtf8(std::string_view cp932) { return WideToUtf8(Cp932ToWide(cp932)); }
 
+std::string Cp932ToNative(std::string_view cp932) {
+  if (GetACP() == kCodePage932) return std::string(cp932);
+  const std::wstring wide = Cp932ToWide(cp932);
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string native(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, native.data(), length, nullptr, nullptr);
+  return native;
+}
+
+void WriteNativeText(std::FILE* stream, std::string_view native) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode;
+  if (native.empty() || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    std::fwrite(native.data(), 1, native.size(), stream);
+    return;
+  }
+  const int size = static_cast<int>(native.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, native.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, native.data(), size, wide.data(), length);
+  std::fflush(stream);
+  DWORD written;
+  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+bool EncodeCp932Character(char32_t character, std::string* out) {
+  wchar_t wide[2];
+  int units = 1;
+  if (character >= 0x10000) {
+    wide[0] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+    wide[1] = static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    units = 2;
+  } else {
+    wide[0] = static_cast<wchar_t>(character);
+  }
+  char bytes[8];
+  BOOL defaulted = FALSE;
+  const int length = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide, units, bytes,
+                                         sizeof bytes, nullptr, &defaulted);
+  if (length <= 0 || defaulted) return false;
+  out->assign(bytes, static_cast<std::size_t>(length));
+  return true;
+}
+
+// Windows paths are in the ANSI code page, code page 932 on the systems the program is made for.
+std::string FileNameToCp932(std::string_view name) { return std::string(name); }
+
 void WriteCp932Text(std::FILE* stream, std::string_view cp932) {
   // A console shows Unicode whatever its code page; a pipe or file gets the bytes as they are.
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
