@@ -178,7 +178,11 @@ TEST_F(ShellTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
     refusing.window_ok = window_ok;
     refusing.timer_ok = false;
     FakeFileSystem file_system;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RunApplication(refusing, file_system, kPosixSyntax), 1);
+    // The reason goes to stderr, captured here so that it does not read as a failure in the log.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              window_ok ? "csv2kvn: cannot create the timer\n" : "csv2kvn: no display\n");
     EXPECT_FALSE(refusing.request);
     EXPECT_TRUE(file_system.log().empty());
   }
