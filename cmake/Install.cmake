@@ -21,6 +21,14 @@ foreach(program IN LISTS csv2kvn_programs)
   list(APPEND csv2kvn_man_pages ${CMAKE_SOURCE_DIR}/packaging/man/${program}.1)
 endforeach()
 
+# Everything that an installation or a release archive takes, without the tests: the programs,
+# kelvane/ of the build and the icons (scripts/run and scripts/package build this).
+add_custom_target(programs)
+add_dependencies(programs ${csv2kvn_programs} kelvane_folder)
+if(TARGET csv2kvn_icons)
+  add_dependencies(programs csv2kvn_icons)
+endif()
+
 if(WIN32)
   # The texts for Notepad: UTF-8 with a byte order mark and CR LF line ends.
   set(windows_texts ${CMAKE_BINARY_DIR}/windows-texts)
