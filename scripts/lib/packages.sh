@@ -14,15 +14,19 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# What every build needs.
-CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+# What every build needs (perl draws the icons).
+CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev perl)
 
 # What the desktop program csv2kvn needs on Linux: Qt 6 Widgets with its platform plugins
 # (xcb for a display, offscreen for the tests), Qt's translations for its dialog and a Japanese
 # font for its texts.
 DESKTOP_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
 
+# The tests of the installed layout and the release archive: the menu entry's validator and man
+# with groff for the manual pages.
+INSTALL_TEST_PACKAGES=(desktop-file-utils man-db groff-base)
+
 # The Windows program: the cross compiler, and Wine on a headless X server with a Japanese locale
-# and fonts for its tests; zip for the release.
+# and fonts for its tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
-                  fonts-ipafont-gothic zip)
+                  fonts-ipafont-gothic)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/qt_icon.h"
 #include "app/qt_toolkit.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
     return 1;  // as when the window cannot be created
   }
+  csv2kvn::SetProgramIcon();
   csv2kvn::QtToolkit toolkit;
   return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystem(), syntax, program_file);
 }

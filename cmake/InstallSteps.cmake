@@ -1,0 +1,54 @@
+# Install-time steps of the Linux layout, run by cmake --install after the files are in place
+# (cmake/Install.cmake sets the csv2kvn_* variables): bin/<program> as relative links into the
+# program folder, the menu entry that starts the installed program, and a note when the export
+# folder is not in the installing user's home.
+# cmake_install.cmake runs under the oldest policies; this file needs those of its build.
+cmake_policy(VERSION 3.25)
+
+function(csv2kvn_full_path out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+csv2kvn_full_path(bindir "${csv2kvn_bindir}")
+csv2kvn_full_path(programdir "${csv2kvn_programdir}")
+csv2kvn_full_path(datadir "${csv2kvn_datadir}")
+
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${bindir}")
+foreach(program IN LISTS csv2kvn_programs)
+  file(RELATIVE_PATH target "${bindir}" "${programdir}/${program}")
+  set(link "$ENV{DESTDIR}${bindir}/${program}")
+  message(STATUS "Installing: ${link} -> ${target}")
+  file(REMOVE "${link}")
+  file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+endforeach()
+
+list(FIND csv2kvn_programs csv2kvn desktop_program)
+if(desktop_program GREATER -1)
+  set(entry "$ENV{DESTDIR}${datadir}/applications/csv2kvn.desktop")
+  message(STATUS "Installing: ${entry}")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${datadir}/applications")
+  execute_process(
+    COMMAND bash "${csv2kvn_menu_tool}" --print-entry "${bindir}/csv2kvn" "${csv2kvn_menu_entry}"
+    OUTPUT_FILE "${entry}"
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot write the menu entry ${entry}")
+  endif()
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+endif()
+
+string(FIND "${programdir}/" "$ENV{HOME}/" in_home)
+if("$ENV{HOME}" STREQUAL "" OR NOT in_home EQUAL 0)
+  message(NOTICE "
+Note: the programs write every export into ${programdir}/kelvane, and only users who can
+write that folder can convert: for the others each conversion fails with access denied
+(code 5). For one user, install into that user's home (cmake --install BUILD --prefix
+~/.local, run as the user); for several, give them the folder, e.g. with a group:
+  chgrp GROUP '${programdir}/kelvane' && chmod 2775 '${programdir}/kelvane'
+")
+endif()

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# cmake --install of a built tree: the programs and kelvane/ in lib/csv2kvn, bin/ links into it,
+# the menu entry, icons, man pages and licence; the installed csv2kvn-batch converts into its own
+# kelvane/ as an unprivileged user; a prefix outside the home gets the note on kelvane/'s owner.
+# usage: install_layout_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..."
+set -u
+build=$(cd "$1" && pwd)
+data=$(cd "$2" && pwd)
+read -r -a programs <<<"$3"
+read -r -a sizes <<<"$4"
+here=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/install_common.sh"
+desktop=0
+[[ " ${programs[*]} " == *" csv2kvn "* ]] && desktop=1
+
+# The per-user install, and one outside the home whose name needs quoting in the menu entry.
+mkdir -p "$work/home"
+home_prefix=$work/home/.local
+other_prefix="$work/sys pre%fix"
+for prefix in "$home_prefix" "$other_prefix"; do
+  HOME=$work/home cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 ||
+    fail "cmake --install --prefix $prefix: $(tail -5 "$work/log")"
+  note=0
+  grep -q 'only users who can' "$work/log" && note=1
+  want=1
+  [ "$prefix" = "$home_prefix" ] && want=0
+  [ "$note" -eq "$want" ] || fail "note on kelvane/'s owner: $note, not $want, for $prefix"
+done
+
+for prefix in "$home_prefix" "$other_prefix"; do
+  for program in "${programs[@]}"; do
+    [ -f "$prefix/lib/csv2kvn/$program" ] && [ -x "$prefix/lib/csv2kvn/$program" ] ||
+      fail "no program $prefix/lib/csv2kvn/$program"
+    [ "$(readlink "$prefix/bin/$program")" = "../lib/csv2kvn/$program" ] ||
+      fail "$prefix/bin/$program is not a relative link to ../lib/csv2kvn/$program"
+    [ -f "$prefix/share/man/man1/$program.1" ] || fail "no man page $program.1 in $prefix"
+    check_man_page "$prefix/share/man/man1/$program.1"
+  done
+  [ -d "$prefix/lib/csv2kvn/kelvane" ] && [ -z "$(ls -A "$prefix/lib/csv2kvn/kelvane")" ] ||
+    fail "no empty kelvane/ in $prefix/lib/csv2kvn"
+  [ ! -e "$prefix/bin/kelvane" ] || fail "kelvane/ in $prefix/bin"
+  [ -f "$prefix/share/doc/csv2kvn/LICENSE" ] || fail "no licence in $prefix/share/doc/csv2kvn"
+  if [ "$desktop" -eq 1 ]; then
+    entry=$prefix/share/applications/csv2kvn.desktop
+    check_entry "$entry"
+    check_icons "$prefix/share/icons/hicolor" "${sizes[@]}"
+  fi
+done
+if [ "$desktop" -eq 1 ]; then
+  # The entry starts the installed program by its absolute path, quoted and with "%" doubled.
+  grep -qx "Exec=$home_prefix/bin/csv2kvn" "$home_prefix/share/applications/csv2kvn.desktop" ||
+    fail "Exec of $home_prefix: $(grep ^Exec "$home_prefix/share/applications/csv2kvn.desktop")"
+  grep -qxF "Exec=\"$work/sys pre%%fix/bin/csv2kvn\"" "$other_prefix/share/applications/csv2kvn.desktop" ||
+    fail "Exec of $other_prefix: $(grep ^Exec "$other_prefix/share/applications/csv2kvn.desktop")"
+fi
+
+# As an unprivileged user, from another folder: the per-user install converts into its own
+# kelvane/; the one that the user does not own refuses with access denied (code 5).
+cp "$data/fruit.csv" "$work/fruit.csv"
+give_to_user "$work/home"
+cd "$work" || exit 1
+HOME=$work/home as_user "$home_prefix/bin/csv2kvn-batch" fruit.csv 2>"$work/err" ||
+  fail "installed csv2kvn-batch: $(cat "$work/err")"
+cmp -s "$home_prefix/lib/csv2kvn/kelvane/temp.kvn" "$data/fruit.kvn" ||
+  fail "the installed csv2kvn-batch's kelvane/temp.kvn differs from fruit.kvn"
+if [ "$(id -u)" -eq 0 ]; then
+  HOME=$work/home as_user "$other_prefix/bin/csv2kvn-batch" fruit.csv 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] && grep -q '(code 5)' "$work/err" ||
+    fail "a kelvane/ of root's, as nobody: exit $status, $(cat "$work/err")"
+fi
+exit "$failures"
