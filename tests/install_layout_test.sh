@@ -3,6 +3,7 @@
 # the menu entry, icons, man pages and licence; the installed csv2kvn-batch converts into its own
 # kelvane/ as an unprivileged user; a prefix outside the home gets the note on kelvane/'s owner.
 # usage: install_layout_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..."
+export LC_ALL=C.UTF-8  # English messages
 set -u
 build=$(cd "$1" && pwd)
 data=$(cd "$2" && pwd)
@@ -70,7 +71,7 @@ cmp -s "$home_prefix/lib/csv2kvn/kelvane/temp.kvn" "$data/fruit.kvn" ||
 if [ "$(id -u)" -eq 0 ]; then
   HOME=$work/home as_user "$other_prefix/bin/csv2kvn-batch" fruit.csv 2>"$work/err"
   status=$?
-  [ "$status" -eq 1 ] && grep -q '(code 5)' "$work/err" ||
+  [ "$status" -eq 1 ] && grep -q '(code 5: ' "$work/err" ||
     fail "a kelvane/ of root's, as nobody: exit $status, $(cat "$work/err")"
 fi
 exit "$failures"
