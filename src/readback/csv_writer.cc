@@ -77,7 +77,7 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
     outcome.status = records.Next(&record);
     if (outcome.status == ReadStatus::kFailed || outcome.status == ReadStatus::kEnd) break;
     if (record.role == RecordRole::kClosing) {
-      outcome.status = ReadStatus::kEnd;
+      if (outcome.status == ReadStatus::kRecord) outcome.status = ReadStatus::kEnd;
       break;
     }
     if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);

@@ -53,7 +53,10 @@ ReadStatus ExportRecords::Next(Record* record) {
   record->role = record->bytes.size() >= kvn::kFrameHeadSize ? RoleOf(byte(0), byte(1))
                                                              : RecordRole::kUnknown;
   record->body = BodyOf(record->bytes);
-  return record->bytes.size() < size ? ReadStatus::kCut : ReadStatus::kRecord;
+  if (record->bytes.size() == size) return ReadStatus::kRecord;
+  cut_offset_ = record->offset + record->bytes.size();
+  cut_record_ = record->number;
+  return ReadStatus::kCut;
 }
 
 }  // namespace csv2kvn::readback

@@ -50,9 +50,9 @@ class ExportRecords {
   std::uint64_t expected_records() const { return RecordsInFile(header_.record_count); }
 
   ErrorCode error() const { return error_; }
-  /// Where the file ended inside the header or the first two records.
+  /// Where the file ended inside a record (after kCut).
   std::uint64_t cut_offset() const { return cut_offset_; }
-  /// The record in which it ended: 0 for the header.
+  /// The record it ended in: 0 for the header.
   std::uint64_t cut_record() const { return cut_record_; }
 
  private:

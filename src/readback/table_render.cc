@@ -62,7 +62,9 @@ ReadStatus RenderTable(ExportRecords& records, const RecordRange& range,
   for (;;) {
     const ReadStatus status = records.Next(&record);
     if (status == ReadStatus::kFailed || status == ReadStatus::kEnd) return status;
-    if (record.role == RecordRole::kClosing || record.number > range.last) return ReadStatus::kEnd;
+    if (record.role == RecordRole::kClosing || record.number > range.last) {
+      return status == ReadStatus::kCut ? status : ReadStatus::kEnd;
+    }
     if (record.number == 4 && record.role == RecordRole::kHeading) {
       out.Write(table.Heading(record.body));
     } else if (IsLineRecord(record) && range.Holds(record.number)) {
