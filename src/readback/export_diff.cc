@@ -115,7 +115,10 @@ class ExportDiff {
       d.role_b = rb.role;
       return true;
     }
-    if (ra.role == RecordRole::kTitle && TrimEnd(ra.body) != TrimEnd(rb.body)) {
+    // A title is cut to its record length: of two lengths, only the shorter one's part counts.
+    const std::size_t shorter = std::min(ra.body.size(), rb.body.size());
+    if (ra.role == RecordRole::kTitle &&
+        TrimEnd(ra.body.substr(0, shorter)) != TrimEnd(rb.body.substr(0, shorter))) {
       Difference& d = Found(DifferenceKind::kTitle, ra);
       d.a = TrimEnd(ra.body);
       d.b = TrimEnd(rb.body);
