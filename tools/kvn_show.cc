@@ -34,7 +34,10 @@ bool ParseRange(std::string_view text, readback::RecordRange* range) {
 
 std::string WidthsText(const std::vector<int>& widths) {
   std::string text;
-  for (int width : widths) text += (text.empty() ? "" : ",") + std::to_string(width);
+  for (int width : widths) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(width);
+  }
   return text;
 }
 

@@ -11,7 +11,12 @@ namespace {
 using readback::Fault;
 using readback::RecordRole;
 
-std::string Quoted(std::string_view path) { return "'" + DisplayPath(path) + "'"; }
+std::string Quoted(std::string_view path) {
+  std::string quoted(1, '\'');
+  quoted += DisplayPath(path);
+  quoted += '\'';
+  return quoted;
+}
 
 std::string Hex(std::uint64_t byte) {
   char text[8];

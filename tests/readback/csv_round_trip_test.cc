@@ -86,10 +86,12 @@ std::string RandomCsv(std::mt19937& random) {
     const int fields = random() % 8 == 0 ? 0 : std::uniform_int_distribution<int>(1, columns)(random);
     for (int f = 0; f < fields; ++f) {
       std::string value = RandomValue(random);
-      if (f + 1 == fields && value.empty()) value = "v";
+      if (f + 1 == fields && value.empty()) value.push_back('v');
       if (f > 0) csv += ',';
       const bool quote = value.find(',') != std::string::npos;
-      csv += quote ? "\"" + value + "\"" : value;
+      if (quote) csv += '"';
+      csv += value;
+      if (quote) csv += '"';
     }
     csv += "\r\n";
   }
