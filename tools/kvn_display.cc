@@ -20,7 +20,8 @@ constexpr UINT kCp932 = 932;
 std::string Convert(std::string_view in) {
   std::wstring wide;
   for (std::size_t i = 0; i < in.size();) {
-    const std::size_t size = IsDBCSLeadByteEx(kCp932, static_cast<BYTE>(in[i])) && i + 1 < in.size() ? 2 : 1;
+    const std::size_t size =
+        IsDBCSLeadByteEx(kCp932, static_cast<BYTE>(in[i])) && i + 1 < in.size() ? 2 : 1;
     wchar_t unit[2];
     const int got = MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, in.data() + i,
                                         static_cast<int>(size), unit, 2);

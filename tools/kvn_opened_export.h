@@ -42,7 +42,8 @@ class OpenedExport {
 
   /// The message for how the reading that `status` ended went wrong, or "" when it went well.
   std::string Problem(readback::ReadStatus status) const {
-    if (status == readback::ReadStatus::kFailed) return kvn_texts::CannotRead(path_, records_->error());
+    if (status == readback::ReadStatus::kFailed)
+      return kvn_texts::CannotRead(path_, records_->error());
     if (status == readback::ReadStatus::kCut) {
       return kvn_texts::EndsInside(path_, records_->cut_record(), records_->cut_offset());
     }

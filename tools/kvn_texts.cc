@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/kvn_format.h"
 #include "kvn_console.h"
 #include "kvn_display.h"
 
@@ -26,7 +27,8 @@ std::string Hex(std::uint64_t byte) {
 
 // A byte as a reader recognises it: "'~' (0x7E)", or only its number where it does not print.
 std::string ByteText(std::uint64_t byte) {
-  if (byte >= 0x21 && byte <= 0x7E) return "'" + std::string(1, static_cast<char>(byte)) + "' (" + Hex(byte) + ")";
+  if (byte >= 0x21 && byte <= 0x7E)
+    return "'" + std::string(1, static_cast<char>(byte)) + "' (" + Hex(byte) + ")";
   if (byte == 0x20) return "a space (0x20)";
   return Hex(byte);
 }
@@ -99,9 +101,7 @@ std::string Reason(ErrorCode code) {
 
 std::string WithCode(ErrorCode code) { return Reason(code) + " (code " + N(code) + ")"; }
 
-std::string Value(std::string_view cp932) {
-  return cp932.empty() ? "(empty)" : DisplayText(cp932);
-}
+std::string Value(std::string_view cp932) { return cp932.empty() ? "(empty)" : DisplayText(cp932); }
 
 // The first record's frame out of place points at the header's record length.
 std::string RecordLengthHint(const readback::Inconsistency& f) {
@@ -109,7 +109,8 @@ std::string RecordLengthHint(const readback::Inconsistency& f) {
 }
 
 std::string HelpHint(std::string_view command) {
-  return command.empty() ? "Try 'kvn --help'.\n" : "Try 'kvn " + std::string(command) + " --help'.\n";
+  return command.empty() ? "Try 'kvn --help'.\n"
+                         : "Try 'kvn " + std::string(command) + " --help'.\n";
 }
 
 std::string Prefix(std::string_view command) {
@@ -198,7 +199,6 @@ const char kDiffHelp[] =
     "exit status: 0 identical, 1 they differ, 2 wrong usage or a file that cannot be read\n";
 
 const char kRecordNumberLabel[] = "#";
-const char kNoLines[] = "(no heading or body records)\n";
 const char kIdentical[] = "identical\n";
 
 const char* HelpOf(std::string_view command) {
@@ -260,16 +260,16 @@ std::string EndsInside(std::string_view path, std::uint64_t record, std::uint64_
 
 std::string CheckOk(std::string_view path) { return DisplayPath(path) + ": ok\n"; }
 
-std::string CheckReadFailed(std::string_view path, ErrorCode code) { return CannotRead(path, code); }
-
 std::string CheckFault(std::string_view path, const readback::Inconsistency& f) {
   std::string text;
   switch (f.fault) {
     case Fault::kEmptyFile:
-      text = "the file is empty; an export file begins with a header of " + N(f.expected ? f.expected : 146) + " bytes";
+      text = "the file is empty; an export file begins with a header of " + N(kvn::kHeaderSize) +
+             " bytes";
       break;
     case Fault::kHeaderCut:
-      text = "the file ends at byte " + N(f.offset) + ", inside the header of " + N(f.expected) + " bytes";
+      text = "the file ends at byte " + N(f.offset) + ", inside the header of " + N(f.expected) +
+             " bytes";
       break;
     case Fault::kHeaderByte:
       text = Where(f) + ": expected " + Hex(f.expected) + ", found " + Hex(f.found);
@@ -284,7 +284,8 @@ std::string CheckFault(std::string_view path, const readback::Inconsistency& f) 
       text = Where(f) + ": the record count " + N(f.found) + " is below " + N(f.expected);
       break;
     case Fault::kRecordCountsDiffer:
-      text = Where(f) + ": the second record count, " + N(f.found) + ", differs from the first, " + N(f.expected);
+      text = Where(f) + ": the second record count, " + N(f.found) + ", differs from the first, " +
+             N(f.expected);
       break;
     case Fault::kFileEndsEarly:
       text = "the file ends at byte " + N(f.offset) + " after record " + N(f.found) +
@@ -295,38 +296,46 @@ std::string CheckFault(std::string_view path, const readback::Inconsistency& f) 
              RoleName(f.role) + "): " + N(f.found) + " of its " + N(f.expected) + " bytes";
       break;
     case Fault::kRecordType:
-      text = Where(f) + ": expected " + KindAndFlagText(f.expected) + ", found " + FoundType(f.found);
+      text =
+          Where(f) + ": expected " + KindAndFlagText(f.expected) + ", found " + FoundType(f.found);
       break;
     case Fault::kClosingEarly:
       text = "record " + N(f.record) + " at byte " + N(f.offset) +
-             " is the closing record, but the header's record count calls for " + N(f.expected) + " records";
+             " is the closing record, but the header's record count calls for " + N(f.expected) +
+             " records";
       break;
     case Fault::kClosingMissing:
-      text = Where(f) + ": expected the closing record, where the header's record count ends the file; found " +
-             FoundType(f.found) + ": the file holds more records than the header says";
+      text =
+          Where(f) +
+          ": expected the closing record, where the header's record count ends the file; found " +
+          FoundType(f.found) + ": the file holds more records than the header says";
       break;
     case Fault::kTitleBracket:
     case Fault::kSeparatorFill:
     case Fault::kWidthListByte:
-      text = Where(f) + ": expected " + (f.fault == Fault::kWidthListByte && f.expected == '0' ? std::string("a digit") : ByteText(f.expected)) +
+      text = Where(f) + ": expected " +
+             (f.fault == Fault::kWidthListByte && f.expected == '0' ? std::string("a digit")
+                                                                    : ByteText(f.expected)) +
              ", found " + ByteText(f.found);
       break;
     case Fault::kWidthTooWide:
       text = Where(f) + ": a width of " + N(f.found) + " is above " + N(f.expected);
       break;
     case Fault::kWidthCount:
-      text = Where(f) + ": the width list has " + N(f.found) + " widths; the header's field count is " + N(f.expected);
+      text = Where(f) + ": the width list has " + N(f.found) +
+             " widths; the header's field count is " + N(f.expected);
       break;
     case Fault::kWidthSum:
       text = Where(f) + ": the listed widths make a record length of " + N(f.found) +
              "; the header's record length is " + N(f.expected);
       break;
     case Fault::kFrameByte:
-      text = Where(f) + ": expected 0x00 after the body, found " + Hex(f.found) + RecordLengthHint(f);
+      text =
+          Where(f) + ": expected 0x00 after the body, found " + Hex(f.found) + RecordLengthHint(f);
       break;
     case Fault::kTrailer:
-      text = Where(f) + ": expected the trailer byte " + Hex(f.expected) + ", found " + Hex(f.found) +
-             RecordLengthHint(f);
+      text = Where(f) + ": expected the trailer byte " + Hex(f.expected) + ", found " +
+             Hex(f.found) + RecordLengthHint(f);
       break;
     case Fault::kTailFill:
       text = Where(f) + ": expected 0x00 in the fill after the trailer, found " + Hex(f.found);
@@ -349,10 +358,12 @@ std::string ShowHeader(std::string_view path, const readback::HeaderFields& fiel
   text += "record count   " + N(fields.record_count) + " (" +
           N(readback::RecordsInFile(fields.record_count)) + " records after the header)\n";
   const std::size_t end = title.find_last_not_of(' ');
-  text += "title          " + DisplayText(title.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\n";
+  text += "title          " +
+          DisplayText(title.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\n";
   text += "column widths  " + std::string(widths);
   if (listed < columns) {
-    text += " (the format record lists " + N(listed) + " of " + N(columns) + "; the others are guessed)";
+    text += " (the format record lists " + N(listed) + " of " + N(columns) +
+            "; the others are guessed)";
   }
   text += "\n\n";
   return text;
@@ -368,8 +379,9 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& w)
       why = "the value holds the byte 0x1A, which ends a CSV file";
       break;
     case readback::Unwritable::kQuoting:
-      why = "the value holds a comma and begins with one or holds a double quote before one, so "
-            "no quoting makes the converter cut it whole";
+      why =
+          "the value holds a comma and begins with one or holds a double quote before one, so "
+          "no quoting makes the converter cut it whole";
       break;
   }
   return "kvn: " + Quoted(path) + ": record " + N(w.record) + " (line " + N(w.line) + "), column " +
@@ -377,10 +389,12 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& w)
 }
 
 std::string CsvDrift(std::string_view path, const readback::WidthDrift& d) {
-  const std::string what =
-      d.column == 0 ? "a field count of " + N(static_cast<std::uint64_t>(d.found)) + ", not " + N(static_cast<std::uint64_t>(d.expected))
-                    : "column " + N(static_cast<std::uint64_t>(d.column)) + " a width of " +
-                          N(static_cast<std::uint64_t>(d.found)) + ", not " + N(static_cast<std::uint64_t>(d.expected));
+  const std::string what = d.column == 0
+                               ? "a field count of " + N(static_cast<std::uint64_t>(d.found)) +
+                                     ", not " + N(static_cast<std::uint64_t>(d.expected))
+                               : "column " + N(static_cast<std::uint64_t>(d.column)) +
+                                     " a width of " + N(static_cast<std::uint64_t>(d.found)) +
+                                     ", not " + N(static_cast<std::uint64_t>(d.expected));
   return "kvn: " + Quoted(path) + ": note: converting this CSV again gives " + what +
          " (spaces that ended a value, the source's quotes and cut values do not come back)\n";
 }
@@ -418,13 +432,15 @@ std::string DiffReport(std::string_view path_a, std::string_view path_b,
              both(std::string("a ") + RoleName(d.role_a) + " record",
                   std::string("a ") + RoleName(d.role_b) + " record");
     case DifferenceKind::kRecordBytes:
-      return record + " differs at byte " + N(d.offset) + ":\n" + both(Hex(d.value_a), Hex(d.value_b));
+      return record + " differs at byte " + N(d.offset) + ":\n" +
+             both(Hex(d.value_a), Hex(d.value_b));
     case DifferenceKind::kEnds: {
       const std::string& ended = d.ended == 1 ? a : b;
       const std::string& other = d.ended == 1 ? b : a;
       const RecordRole role = d.ended == 1 ? d.role_b : d.role_a;
-      return ended + (d.cut ? " ends inside record " + N(d.record)
-                            : " ends after record " + N(d.record - 1)) +
+      return ended +
+             (d.cut ? " ends inside record " + N(d.record)
+                    : " ends after record " + N(d.record - 1)) +
              "; " + other + " has record " + N(d.record) + ", a " + RoleName(role) + " record\n";
     }
     case DifferenceKind::kHeaderField: {

@@ -46,14 +46,12 @@ std::string EndsInside(std::string_view path, std::uint64_t record, std::uint64_
 // check.
 std::string CheckOk(std::string_view path);
 std::string CheckFault(std::string_view path, const readback::Inconsistency& fault);
-std::string CheckReadFailed(std::string_view path, ErrorCode code);
 
 // show.
 std::string ShowHeader(std::string_view path, const readback::HeaderFields& fields,
                        std::string_view title, std::string_view widths, std::size_t listed,
                        std::size_t columns);
 extern const char kRecordNumberLabel[];
-extern const char kNoLines[];
 
 // csv.
 std::string CsvWarningText(std::string_view path, const readback::CsvWarning& warning);

@@ -16,8 +16,7 @@ class ChunkReader {
   static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
 
   /// Reads `file`, opened by `file_system`, which stays the caller's to close.
-  ChunkReader(FileSystem& file_system, FileHandle file,
-              std::size_t chunk_size = kDefaultChunkSize);
+  ChunkReader(FileSystem& file_system, FileHandle file, std::size_t chunk_size = kDefaultChunkSize);
 
   /// The next `size` bytes, or fewer only where the file ends; valid until the next call.
   /// A failed read returns its code and leaves *bytes empty.

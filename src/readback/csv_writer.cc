@@ -62,9 +62,11 @@ std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
   const std::size_t listed = std::min(layout_.listed, layout_.widths.size());
   for (std::size_t c = 0; c < listed; ++c) {
     const int found = c < measured_.size() ? measured_[c] : 0;
-    if (found != layout_.widths[c]) return WidthDrift{static_cast<int>(c + 1), layout_.widths[c], found};
+    if (found != layout_.widths[c])
+      return WidthDrift{static_cast<int>(c + 1), layout_.widths[c], found};
   }
-  if (measured_field_count_ != field_count) return WidthDrift{0, field_count, measured_field_count_};
+  if (measured_field_count_ != field_count)
+    return WidthDrift{0, field_count, measured_field_count_};
   return std::nullopt;
 }
 
@@ -83,7 +85,8 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
     if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);
     if (outcome.status == ReadStatus::kCut) break;
   }
-  if (outcome.status == ReadStatus::kEnd) outcome.drift = writer.Drift(records.header().field_count);
+  if (outcome.status == ReadStatus::kEnd)
+    outcome.drift = writer.Drift(records.header().field_count);
   return outcome;
 }
 

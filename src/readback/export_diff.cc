@@ -14,8 +14,8 @@ std::string_view TrimEnd(std::string_view text) {
 // The first offset where `a` and `b` differ, or their common size when one is a prefix of both.
 std::size_t FirstDifference(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  return static_cast<std::size_t>(
-      std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + common, b.begin()).first -
+                                  a.begin());
 }
 
 class ExportDiff {
@@ -38,7 +38,8 @@ class ExportDiff {
     record.offset = RecordOffset(number, side.header().record_length);
     record.role = RoleOf(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]));
     record.bytes = bytes;
-    record.body = bytes.substr(kvn::kFrameHeadSize, static_cast<std::size_t>(side.header().record_length));
+    record.body =
+        bytes.substr(kvn::kFrameHeadSize, static_cast<std::size_t>(side.header().record_length));
     return record;
   }
 

@@ -29,10 +29,10 @@ struct Difference {
   std::uint64_t record = 0;
   std::uint64_t line = 0;  // the CSV line of a heading or body record, else 0
   std::uint64_t offset = 0;
-  int column = 0;            // from 1
-  std::string column_name;   // the column's value in the heading record, code page 932
-  std::string a, b;          // code page 932 bytes
-  bool padding = false;      // kCell: the values agree and the cells differ in their padding
+  int column = 0;           // from 1
+  std::string column_name;  // the column's value in the heading record, code page 932
+  std::string a, b;         // code page 932 bytes
+  bool padding = false;     // kCell: the values agree and the cells differ in their padding
   RecordRole role_a = RecordRole::kUnknown, role_b = RecordRole::kUnknown;
   int ended = 0;
   bool cut = false;

@@ -50,8 +50,8 @@ ReadStatus ExportRecords::Next(Record* record) {
   if ((error_ = reader_.Take(size, &record->bytes))) return ReadStatus::kFailed;
   if (record->bytes.empty()) return ReadStatus::kEnd;
   const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(record->bytes[at]); };
-  record->role = record->bytes.size() >= kvn::kFrameHeadSize ? RoleOf(byte(0), byte(1))
-                                                             : RecordRole::kUnknown;
+  record->role =
+      record->bytes.size() >= kvn::kFrameHeadSize ? RoleOf(byte(0), byte(1)) : RecordRole::kUnknown;
   record->body = BodyOf(record->bytes);
   if (record->bytes.size() == size) return ReadStatus::kRecord;
   cut_offset_ = record->offset + record->bytes.size();

@@ -18,7 +18,9 @@ unsigned Byte(std::string_view bytes, std::size_t at) {
 class RecordCheck {
  public:
   RecordCheck(const HeaderFields& fields, std::uint64_t records)
-      : fields_(fields), records_(records), length_(static_cast<std::size_t>(fields.record_length)) {}
+      : fields_(fields),
+        records_(records),
+        length_(static_cast<std::size_t>(fields.record_length)) {}
 
   std::optional<Inconsistency> Check(std::string_view record, std::uint64_t number,
                                      std::uint64_t offset) {
@@ -32,8 +34,7 @@ class RecordCheck {
   }
 
  private:
-  Inconsistency At(Fault fault, std::size_t at, std::uint64_t expected,
-                      std::uint64_t found) const {
+  Inconsistency At(Fault fault, std::size_t at, std::uint64_t expected, std::uint64_t found) const {
     return {fault, offset_ + at, number_, role_, expected, found};
   }
 
@@ -42,24 +43,27 @@ class RecordCheck {
     const unsigned kind = Byte(record, 0);
     const unsigned flag = Byte(record, 1);
     if (kind == type.kind && flag == type.flag) return std::nullopt;
-    const RecordRole found = RoleOf(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(flag));
+    const RecordRole found =
+        RoleOf(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(flag));
     // A closing record out of place means a record count that does not match the records.
     if (found == RecordRole::kClosing && number_ > 3) {
       return At(Fault::kClosingEarly, 0, records_, number_);
     }
-    if (role_ == RecordRole::kClosing && (found == RecordRole::kBody || found == RecordRole::kHeading)) {
+    if (role_ == RecordRole::kClosing &&
+        (found == RecordRole::kBody || found == RecordRole::kHeading)) {
       return At(Fault::kClosingMissing, 0, KindAndFlag(type.kind, type.flag),
-                   KindAndFlag(kind, flag));
+                KindAndFlag(kind, flag));
     }
     return At(Fault::kRecordType, kind == type.kind ? 1 : 0, KindAndFlag(type.kind, type.flag),
-                 KindAndFlag(kind, flag));
+              KindAndFlag(kind, flag));
   }
 
   std::optional<Inconsistency> CheckBody(std::string_view body) const {
     constexpr std::size_t head = kvn::kFrameHeadSize;
     switch (role_) {
       case RecordRole::kTitle:
-        if (!body.empty() && body[0] != '[') return At(Fault::kTitleBracket, head, '[', Byte(body, 0));
+        if (!body.empty() && body[0] != '[')
+          return At(Fault::kTitleBracket, head, '[', Byte(body, 0));
         return std::nullopt;
       case RecordRole::kFormat:
         if (auto fault = CheckWidthList(body, fields_)) {
@@ -70,8 +74,8 @@ class RecordCheck {
       case RecordRole::kClosing: {
         const std::size_t at = body.find_first_not_of(kvn::kSeparatorFill);
         if (at != std::string_view::npos) {
-          return At(Fault::kSeparatorFill, head + at, static_cast<unsigned char>(kvn::kSeparatorFill),
-                       Byte(body, at));
+          return At(Fault::kSeparatorFill, head + at,
+                    static_cast<unsigned char>(kvn::kSeparatorFill), Byte(body, at));
         }
         return std::nullopt;
       }
@@ -113,8 +117,8 @@ CheckOutcome CheckExport(ChunkReader& reader) {
     return outcome;
   }
   if (bytes.size() < kvn::kHeaderSize) {
-    outcome.inconsistency = Inconsistency{Fault::kHeaderCut, bytes.size(), 0, RecordRole::kUnknown,
-                                          kvn::kHeaderSize, bytes.size()};
+    outcome.inconsistency = Inconsistency{Fault::kHeaderCut,    bytes.size(),     0,
+                                          RecordRole::kUnknown, kvn::kHeaderSize, bytes.size()};
     return outcome;
   }
   if ((outcome.inconsistency = CheckHeader(bytes))) return outcome;
@@ -132,8 +136,8 @@ CheckOutcome CheckExport(ChunkReader& reader) {
       return outcome;
     }
     if (bytes.size() < size) {
-      outcome.inconsistency = Inconsistency{Fault::kRecordCut, offset + bytes.size(), number,
-                                            role, size, bytes.size()};
+      outcome.inconsistency =
+          Inconsistency{Fault::kRecordCut, offset + bytes.size(), number, role, size, bytes.size()};
       return outcome;
     }
     if ((outcome.inconsistency = check.Check(bytes, number, offset))) return outcome;

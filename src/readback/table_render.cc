@@ -46,8 +46,7 @@ std::string TableRenderer::Line(std::string_view first, std::string_view body, b
 }
 
 std::string TableRenderer::Heading(std::string_view body) const {
-  return Line(number_label_, body, false) +
-         Line(std::string(number_width_, '-'), body, true);
+  return Line(number_label_, body, false) + Line(std::string(number_width_, '-'), body, true);
 }
 
 std::string TableRenderer::Row(std::uint64_t number, std::string_view body) const {

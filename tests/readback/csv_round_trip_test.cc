@@ -1,11 +1,10 @@
 // kvn csv: CSV back from an export, which the converter turns into the same export again.
-#include "readback/csv_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "readback/csv_writer.h"
 #include "readback_test_util.h"
 
 namespace csv2kvn::readback {
@@ -22,7 +21,8 @@ CsvBack Csv(const std::string& export_bytes) {
   EXPECT_EQ(file.status(), ReadStatus::kRecord);
   StringSink out;
   CsvBack back;
-  back.outcome = WriteCsv(file.records(), out, [&](const CsvWarning& w) { back.warnings.push_back(w); });
+  back.outcome =
+      WriteCsv(file.records(), out, [&](const CsvWarning& w) { back.warnings.push_back(w); });
   back.csv = out.text;
   return back;
 }
@@ -43,11 +43,11 @@ TEST(CsvRoundTripTest, CellsLoseTheirPaddingAndFieldsGetQuotes) {
   } kCases[] = {
       {"name,price,note\r\napple,120,red\r\n", "name,price,note\r\napple,120,red\r\n"},
       {"a,b\r\n-5.5,x y\r\n", "a,b\r\n-5.5,x y\r\n"},
-      {"a,\"1,234\",c\r\n", "a,\"1,234\",c\r\n"},                 // a comma: quoted again
+      {"a,\"1,234\",c\r\n", "a,\"1,234\",c\r\n"},                    // a comma: quoted again
       {"a,b,c\r\nx\r\n\r\ny,,z\r\n", "a,b,c\r\nx\r\n\r\ny,,z\r\n"},  // short and empty lines
       {"h\r\n1/2\r\n+\r\n", "h\r\n1/2\r\n+\r\n"},
-      {"\"x\"\"y\",z\r\n", "\"x\"\"y\",z\r\n"},                   // doubled quotes stay two
-      {"a b ,1\r\n", "a b,1\r\n"},                                // a space that ended a value
+      {"\"x\"\"y\",z\r\n", "\"x\"\"y\",z\r\n"},  // doubled quotes stay two
+      {"a b ,1\r\n", "a b,1\r\n"},               // a space that ended a value
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Csv(ExportOf(c.csv)).csv, c.back) << c.csv;
@@ -67,8 +67,8 @@ TEST(CsvRoundTripTest, QuotedCommaInTheLastValueKeepsItsColumnCount) {
 // A value of the round trip's kind: no spaces at its ends, no double quotes, no comma first.
 std::string RandomValue(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {
-      "a", "Z", "7", "0", "-", "+", ".", ",", " ", "/", "x1", "\x82\xa0", "\x88\x9f", "\xb1",
-      "\x81\x5c", "\x83\x5c", "\x95\x5c"};
+      "a", "Z",  "7",        "0",        "-",    "+",        ".",        ",",       " ",
+      "/", "x1", "\x82\xa0", "\x88\x9f", "\xb1", "\x81\x5c", "\x83\x5c", "\x95\x5c"};
   std::string value;
   const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
   for (int i = 0; i < pieces; ++i) value += kPieces[random() % kPieces.size()];
@@ -83,7 +83,8 @@ std::string RandomCsv(std::mt19937& random) {
   std::string csv;
   for (int k = 0; k < lines; ++k) {
     // Some lines are short, a few empty; the last field of a line is never empty.
-    const int fields = random() % 8 == 0 ? 0 : std::uniform_int_distribution<int>(1, columns)(random);
+    const int fields =
+        random() % 8 == 0 ? 0 : std::uniform_int_distribution<int>(1, columns)(random);
     for (int f = 0; f < fields; ++f) {
       std::string value = RandomValue(random);
       if (f + 1 == fields && value.empty()) value.push_back('v');

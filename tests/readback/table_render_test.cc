@@ -29,10 +29,8 @@ TEST(TableRenderTest, ColumnsLineUpByTheirBytes) {
   const std::string name = "\x96\xbc\x91\x4f";
   const std::string apple = "\x82\xe8\x82\xf1\x82\xb2";
   EXPECT_EQ(Table(ExportOf(name + ",Qty\r\n" + apple + ",12\r\nx,1234567\r\n")),
-            "#  " + name + "    Qty\n" +
-            "-  ------  -------\n" +
-            "6  " + apple + "       12\n" +
-            "7  x       1234567\n");
+            "#  " + name + "    Qty\n" + "-  ------  -------\n" + "6  " + apple + "       12\n" +
+                "7  x       1234567\n");
 }
 
 TEST(TableRenderTest, RangeAndControlBytes) {
