@@ -1,0 +1,20 @@
+// The cells of a heading or body record, and the values they hold once the padding is off.
+#pragma once
+
+#include <string_view>
+
+#include "readback/width_list.h"
+
+namespace csv2kvn::readback {
+
+/// The cell of column `index` (from 0) of `body`: its bytes, as far as the body holds them.
+std::string_view CellOf(std::string_view body, const ColumnLayout& layout, std::size_t index);
+
+/// The value a cell holds: the spaces after it gone, and the spaces in front of it as well when
+/// what is left is a number, which the writer aligns to the right.
+std::string_view CellValue(std::string_view cell);
+
+/// A non-empty value of the bytes + , - . and 0 to 9 only, as the writer tells numbers.
+bool IsNumericValue(std::string_view value);
+
+}  // namespace csv2kvn::readback

@@ -1,0 +1,93 @@
+#include "readback/csv_writer.h"
+
+#include <algorithm>
+
+#include "readback/cells.h"
+
+namespace csv2kvn::readback {
+namespace {
+
+constexpr char kComma = ',';
+constexpr char kQuote = '"';
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfInputMark = '\x1A';
+
+bool Holds(std::string_view value, char c) { return value.find(c) != std::string_view::npos; }
+
+// A quoted value ends at the first double quote followed by a comma, and the search for it
+// starts at the value's first comma: neither may come before the closing quote.
+bool QuotesWhole(std::string_view value) {
+  if (!Holds(value, kComma)) return true;
+  return value.front() != kComma && value.find("\",") == std::string_view::npos;
+}
+
+}  // namespace
+
+void CsvWriter::Measure(std::size_t column, std::size_t width) {
+  if (measured_.size() <= column) measured_.resize(column + 1, 0);
+  measured_[column] = std::max(measured_[column], static_cast<int>(width));
+}
+
+void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_view body,
+                          const std::function<void(const CsvWarning&)>& warn) {
+  std::size_t count = layout_.widths.size();
+  while (count > 0 && CellValue(CellOf(body, layout_, count - 1)).empty()) --count;
+  line_.clear();
+  // The columns the converter's measuring pass counts on this line: an empty line counts one.
+  int columns = std::max<int>(static_cast<int>(count), 1);
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::string_view value = CellValue(CellOf(body, layout_, c));
+    const bool last = c + 1 == count;
+    const bool quoted = Holds(value, kComma) || Holds(value, kQuote);
+    const int column = static_cast<int>(c + 1);
+    if (Holds(value, kCarriageReturn)) warn({record, line, column, Unwritable::kCarriageReturn});
+    if (Holds(value, kEndOfInputMark)) warn({record, line, column, Unwritable::kEndOfInputMark});
+    if (quoted && !QuotesWhole(value)) warn({record, line, column, Unwritable::kQuoting});
+    if (c > 0) line_ += kComma;
+    if (quoted) line_ += kQuote;
+    line_.append(value);
+    if (quoted) line_ += kQuote;
+    // The last field is measured as it stands, quotes and all, unless a comma in it sends the
+    // closing-quote search to the line's end: then it counts one column more.
+    if (last && quoted && Holds(value, kComma)) ++columns;
+    Measure(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
+  }
+  measured_field_count_ = std::max(measured_field_count_, columns);
+  line_.append(kLineEnd);
+  out_.Write(line_);
+}
+
+std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
+  const std::size_t listed = std::min(layout_.listed, layout_.widths.size());
+  for (std::size_t c = 0; c < listed; ++c) {
+    const int found = c < measured_.size() ? measured_[c] : 0;
+    if (found != layout_.widths[c])
+      return WidthDrift{static_cast<int>(c + 1), layout_.widths[c], found};
+  }
+  if (measured_field_count_ != field_count)
+    return WidthDrift{0, field_count, measured_field_count_};
+  return std::nullopt;
+}
+
+CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
+                    const std::function<void(const CsvWarning&)>& warn) {
+  CsvOutcome outcome;
+  CsvWriter writer(records.layout(), out);
+  Record record;
+  for (;;) {
+    outcome.status = records.Next(&record);
+    if (outcome.status == ReadStatus::kFailed || outcome.status == ReadStatus::kEnd) break;
+    if (record.role == RecordRole::kClosing) {
+      if (outcome.status == ReadStatus::kRecord) outcome.status = ReadStatus::kEnd;
+      break;
+    }
+    if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);
+    if (outcome.status == ReadStatus::kCut) break;
+  }
+  if (outcome.status == ReadStatus::kEnd)
+    outcome.drift = writer.Drift(records.header().field_count);
+  return outcome;
+}
+
+}  // namespace csv2kvn::readback

@@ -1,0 +1,74 @@
+// An export file read front to back for show, csv and diff: the header, the title and format
+// records kept, then one record at a time in a bounded buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "readback/chunk_reader.h"
+#include "readback/export_header.h"
+#include "readback/width_list.h"
+
+namespace csv2kvn::readback {
+
+/// One record as read: whole, or cut where the file ends.
+struct Record {
+  std::uint64_t number = 0;  // from 1, the title record first
+  std::uint64_t offset = 0;
+  RecordRole role = RecordRole::kUnknown;  // by its kind and flag bytes
+  std::string_view bytes;                  // the record's bytes, fewer than its size if cut
+  std::string_view body;                   // the part of the body that `bytes` holds
+};
+
+enum class ReadStatus { kRecord, kEnd, kCut, kFailed };
+
+/// Whether `record` becomes a CSV line: the heading record and every body record, and a record
+/// of any other bytes from record 4 on, which is shown rather than passed over.
+bool IsLineRecord(const Record& record);
+
+class ExportRecords {
+ public:
+  explicit ExportRecords(ChunkReader& reader) : reader_(reader) {}
+
+  /// Reads the header, the title record and the format record. kCut when the file ends before
+  /// they are whole (cut_offset() tells where), kFailed when a read fails (error()).
+  ReadStatus Open();
+
+  /// The next record, from record 3 on, whatever its kind; kEnd after the last whole one, kCut
+  /// for a last one that is not whole (in *record).
+  ReadStatus Next(Record* record);
+
+  const HeaderFields& header() const { return header_; }
+  std::string_view header_bytes() const { return header_bytes_; }
+  std::string_view title_record() const { return title_; }
+  std::string_view format_record() const { return format_; }
+  std::string_view title_body() const { return BodyOf(title_); }
+  std::string_view format_body() const { return BodyOf(format_); }
+  const ColumnLayout& layout() const { return layout_; }
+  /// The records the header announces.
+  std::uint64_t expected_records() const { return RecordsInFile(header_.record_count); }
+
+  ErrorCode error() const { return error_; }
+  /// Where the file ended inside a record (after kCut).
+  std::uint64_t cut_offset() const { return cut_offset_; }
+  /// The record it ended in: 0 for the header.
+  std::uint64_t cut_record() const { return cut_record_; }
+
+ private:
+  std::string_view BodyOf(std::string_view record) const;
+  ReadStatus ReadWhole(std::size_t size, std::uint64_t number, std::string* out);
+
+  ChunkReader& reader_;
+  HeaderFields header_;
+  std::string header_bytes_;
+  std::string title_;
+  std::string format_;
+  ColumnLayout layout_;
+  std::uint64_t next_number_ = 3;
+  ErrorCode error_ = error::kSuccess;
+  std::uint64_t cut_offset_ = 0;
+  std::uint64_t cut_record_ = 0;
+};
+
+}  // namespace csv2kvn::readback

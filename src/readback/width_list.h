@@ -1,0 +1,34 @@
+// The format record's body: WidthList ("F=5,3,") fitted to the record length. A list longer than
+// the body is cut, so narrow columns may leave widths unlisted.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "readback/export_header.h"
+#include "readback/inconsistency.h"
+
+namespace csv2kvn::readback {
+
+/// The first inconsistency of the format record's `body` with the header's `fields`, as an
+/// Inconsistency whose offset counts from the start of the body (the caller places it).
+std::optional<Inconsistency> CheckWidthList(std::string_view body, const HeaderFields& fields);
+
+/// The widths of the columns, one entry per column of the header's field count.
+struct ColumnLayout {
+  std::vector<int> widths;
+  /// Offsets of the cells in the body, one per column.
+  std::vector<std::size_t> offsets;
+  /// How many widths the format record lists in full; the others were cut off and are guessed.
+  std::size_t listed = 0;
+  bool guessed() const { return listed < widths.size(); }
+};
+
+/// The layout that `body` lists, read leniently: the widths up to the first byte out of place.
+/// Widths the list lacks share what is left of the record length, one byte each while it lasts
+/// and the rest to the last column, which is right for the narrow columns that make a list long.
+ColumnLayout ReadColumnLayout(std::string_view body, const HeaderFields& fields);
+
+}  // namespace csv2kvn::readback

@@ -1,0 +1,164 @@
+// kvn csv: CSV back from an export, which the converter turns into the same export again.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "readback/csv_writer.h"
+#include "readback_test_util.h"
+
+namespace csv2kvn::readback {
+namespace {
+
+struct CsvBack {
+  std::string csv;
+  std::vector<CsvWarning> warnings;
+  CsvOutcome outcome;
+};
+
+CsvBack Csv(const std::string& export_bytes) {
+  OpenExport file(export_bytes);
+  EXPECT_EQ(file.status(), ReadStatus::kRecord);
+  StringSink out;
+  CsvBack back;
+  back.outcome =
+      WriteCsv(file.records(), out, [&](const CsvWarning& w) { back.warnings.push_back(w); });
+  back.csv = out.text;
+  return back;
+}
+
+TEST(CsvRoundTripTest, WorkedExample) {
+  const CsvBack back = Csv(TestData("fruit.kvn"));
+  EXPECT_EQ(back.csv, TestData("fruit.csv"));
+  EXPECT_TRUE(back.warnings.empty());
+  EXPECT_EQ(back.outcome.status, ReadStatus::kEnd);
+  EXPECT_EQ(back.outcome.lines, 2u);
+  EXPECT_FALSE(back.outcome.drift);
+}
+
+TEST(CsvRoundTripTest, CellsLoseTheirPaddingAndFieldsGetQuotes) {
+  const struct {
+    const char* csv;
+    const char* back;
+  } kCases[] = {
+      {"name,price,note\r\napple,120,red\r\n", "name,price,note\r\napple,120,red\r\n"},
+      {"a,b\r\n-5.5,x y\r\n", "a,b\r\n-5.5,x y\r\n"},
+      {"a,\"1,234\",c\r\n", "a,\"1,234\",c\r\n"},                    // a comma: quoted again
+      {"a,b,c\r\nx\r\n\r\ny,,z\r\n", "a,b,c\r\nx\r\n\r\ny,,z\r\n"},  // short and empty lines
+      {"h\r\n1/2\r\n+\r\n", "h\r\n1/2\r\n+\r\n"},
+      {"\"x\"\"y\",z\r\n", "\"x\"\"y\",z\r\n"},  // doubled quotes stay two
+      {"a b ,1\r\n", "a b,1\r\n"},               // a space that ended a value
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Csv(ExportOf(c.csv)).csv, c.back) << c.csv;
+  }
+}
+
+TEST(CsvRoundTripTest, QuotedCommaInTheLastValueKeepsItsColumnCount) {
+  // The converter counts one column more for a quoted field with a comma that ends the line:
+  // widths 2, 3 and 0, whose list "F=2,3,0," the record length 6 cuts to "F=2,3,".
+  const std::string first = ExportOf("xy,\"a,b\"\r\n");
+  const CsvBack back = Csv(first);
+  EXPECT_EQ(back.csv, "xy,\"a,b\"\r\n");
+  EXPECT_EQ(ExportOf(back.csv), first);
+  EXPECT_FALSE(back.outcome.drift);
+}
+
+// A value of the round trip's kind: no spaces at its ends, no double quotes, no comma first.
+std::string RandomValue(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "a", "Z",  "7",        "0",        "-",    "+",        ".",        ",",       " ",
+      "/", "x1", "\x82\xa0", "\x88\x9f", "\xb1", "\x81\x5c", "\x83\x5c", "\x95\x5c"};
+  std::string value;
+  const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+  for (int i = 0; i < pieces; ++i) value += kPieces[random() % kPieces.size()];
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  while (!value.empty() && (value.front() == ' ' || value.front() == ',')) value.erase(0, 1);
+  return value;
+}
+
+std::string RandomCsv(std::mt19937& random) {
+  const int columns = std::uniform_int_distribution<int>(1, 12)(random);
+  const int lines = std::uniform_int_distribution<int>(0, 40)(random);
+  std::string csv;
+  for (int k = 0; k < lines; ++k) {
+    // Some lines are short, a few empty; the last field of a line is never empty.
+    const int fields =
+        random() % 8 == 0 ? 0 : std::uniform_int_distribution<int>(1, columns)(random);
+    for (int f = 0; f < fields; ++f) {
+      std::string value = RandomValue(random);
+      if (f + 1 == fields && value.empty()) value.push_back('v');
+      if (f > 0) csv += ',';
+      const bool quote = value.find(',') != std::string::npos;
+      if (quote) csv += '"';
+      csv += value;
+      if (quote) csv += '"';
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+TEST(CsvRoundTripTest, GeneratedFilesComeBackByteForByte) {
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 500; ++round) {
+    const std::string csv = RandomCsv(random);
+    const std::string first = ExportOf(csv);
+    const CsvBack back = Csv(first);
+    ASSERT_EQ(ExportOf(back.csv), first) << "round " << round << "\n" << csv << "--\n" << back.csv;
+    EXPECT_TRUE(back.warnings.empty()) << csv;
+    EXPECT_FALSE(back.outcome.drift) << csv;
+  }
+}
+
+TEST(CsvRoundTripTest, NarrowColumnsWhoseWidthListIsCut) {
+  for (const char* csv : {"a\r\nb\r\n", "a,b,c,d\r\n1,2,3,4\r\n", "a,b,c,d,e,f,g\r\n"}) {
+    const std::string first = ExportOf(csv);
+    OpenExport file(first);
+    EXPECT_TRUE(file.records().layout().guessed()) << csv;
+    EXPECT_EQ(ExportOf(Csv(first).csv), first) << csv;
+  }
+}
+
+// An export whose body record holds `value` in its second cell (width 6).
+std::string ExportHolding(const std::string& value) {
+  std::string bytes = ExportOf("k,vvvvvv\r\n1,2\r\n3,4\r\n");
+  const std::size_t record_size = 8 + 110;
+  bytes.replace(146 + 5 * record_size + 2 + 1, 6, value + std::string(6 - value.size(), ' '));
+  return bytes;
+}
+
+TEST(CsvRoundTripTest, ValuesThatCannotComeBackWholeAreReported) {
+  const struct {
+    std::string value;
+    Unwritable reason;
+    const char* line;
+  } kCases[] = {
+      {"a\rb", Unwritable::kCarriageReturn, "1,a\rb\r\n"},
+      {"a\x1a", Unwritable::kEndOfInputMark, "1,a\x1a\r\n"},
+      {",ab", Unwritable::kQuoting, "1,\",ab\"\r\n"},
+      {"a\",b", Unwritable::kQuoting, "1,\"a\",b\"\r\n"},
+  };
+  for (const auto& c : kCases) {
+    const CsvBack back = Csv(ExportHolding(c.value));
+    ASSERT_EQ(back.warnings.size(), 1u) << c.line;
+    EXPECT_EQ(back.warnings[0].record, 6u);
+    EXPECT_EQ(back.warnings[0].line, 2u);
+    EXPECT_EQ(back.warnings[0].column, 2);
+    EXPECT_EQ(back.warnings[0].reason, c.reason);
+    // Written as it is, and the rest still follows.
+    EXPECT_EQ(back.csv, std::string("k,vvvvvv\r\n") + c.line + "3,4\r\n") << c.line;
+  }
+}
+
+TEST(CsvRoundTripTest, ADriftInTheWidthsIsTold) {
+  // "ab " measured 3 bytes; its space does not come back, so column 1 would measure 2.
+  const CsvBack back = Csv(ExportOf("ab ,x\r\n"));
+  ASSERT_TRUE(back.outcome.drift);
+  EXPECT_EQ(back.outcome.drift->column, 1);
+  EXPECT_EQ(back.outcome.drift->expected, 3);
+  EXPECT_EQ(back.outcome.drift->found, 2);
+}
+
+}  // namespace
+}  // namespace csv2kvn::readback

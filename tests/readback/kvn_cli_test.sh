@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# kvn end to end: exit codes, usage errors, standard input, and round trips through csv2kvn-batch.
+set -u
+kvn=$1
+batch=$2
+data=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS COMMAND...: runs COMMAND, keeps stdout/stderr in $work/out and $work/err.
+expect() {
+  local want=$1
+  shift
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$* exited $got, not $want: $(cat "$work/err")"
+}
+has() { grep -qF -- "$2" "$work/$1" || fail "$1 lacks '$2': $(cat "$work/$1")"; }
+
+# Usage: 2, one line and the hint.
+expect 2 "$kvn"
+expect 2 "$kvn" bogus
+has err "Try 'kvn --help'."
+expect 2 "$kvn" --bogus
+[ "$(wc -l <"$work/err")" -eq 2 ] || fail "unknown option: $(cat "$work/err")"
+has err "kvn: unknown option '--bogus'"
+for command in check show csv diff; do
+  expect 0 "$kvn" "$command" --help
+  has out "usage: kvn $command"
+  expect 2 "$kvn" "$command" --bogus "$data/fruit.kvn"
+  has err "Try 'kvn $command --help'."
+done
+expect 0 "$kvn" --help
+has out "usage: kvn COMMAND"
+expect 0 "$kvn" --version
+grep -q '^kvn [0-9]' "$work/out" || fail "--version"
+expect 2 "$kvn" check
+expect 2 "$kvn" show
+expect 2 "$kvn" show "$data/fruit.kvn" "$data/fruit.kvn"
+expect 2 "$kvn" show --records 5-2 "$data/fruit.kvn"
+expect 2 "$kvn" show --records x "$data/fruit.kvn"
+expect 2 "$kvn" csv --output-encoding=latin1 "$data/fruit.kvn"
+expect 2 "$kvn" diff "$data/fruit.kvn"
+
+# check: 0 when every file is sound, 1 otherwise; a message that names the file.
+expect 0 "$kvn" check "$data/fruit.kvn"
+has out "$data/fruit.kvn: ok"
+expect 0 "$kvn" check - <"$data/fruit.kvn"
+has out "-: ok"
+head -c 900 "$data/fruit.kvn" >"$work/cut.kvn"
+: >"$work/empty.kvn"
+expect 1 "$kvn" check "$data/fruit.kvn" "$work/cut.kvn" "$work/empty.kvn"
+has out "$work/cut.kvn: the file ends at byte 900, inside record 7 (closing): 46 of its 118 bytes"
+has out "$work/empty.kvn: the file is empty"
+expect 1 "$kvn" check "$work/none.kvn"
+has err "kvn: cannot open '$work/none.kvn': no such file (code 2)"
+expect 1 "$kvn" check "$work"
+has err "(code 5)"
+
+# show: the header's fields and the table; no pager into a pipe.
+PAGER=false expect 0 "$kvn" show "$data/fruit.kvn"
+has out "record count   7 (7 records after the header)"
+has out "#  Name   Qty"
+has out "6  apple   12"
+expect 1 "$kvn" show "$work/cut.kvn"
+has err "kvn: '$work/cut.kvn' ends at byte 900, inside record 7"
+expect 1 "$kvn" show "$work/empty.kvn"
+has err "is not an export file"
+
+# csv: back to the CSV, by path and from standard input.
+expect 0 "$kvn" csv "$data/fruit.kvn"
+cmp -s "$work/out" "$data/fruit.csv" || fail "csv differs from fruit.csv"
+expect 0 "$kvn" csv - <"$data/fruit.kvn"
+cmp -s "$work/out" "$data/fruit.csv" || fail "csv from stdin differs"
+
+# Through csv2kvn-batch and back, with code page 932 text (名前,数 / りんご,12).
+mkdir "$work/one" "$work/two"
+printf '\x96\xbc\x91\x4f,\x90\x94\r\n\x82\xe8\x82\xf1\x82\xb2,12\r\n"1,5",x\r\n' >"$work/one/jp.csv"
+"$batch" "$work/one/jp.csv" "$work/one/jp.kvn" || fail "batch"
+expect 0 "$kvn" check "$work/one/jp.kvn"
+expect 0 "$kvn" csv "$work/one/jp.kvn"
+cp "$work/out" "$work/two/jp.csv"
+"$batch" "$work/two/jp.csv" "$work/two/jp.kvn" || fail "batch again"
+cmp -s "$work/one/jp.kvn" "$work/two/jp.kvn" || fail "round trip through csv2kvn-batch differs"
+expect 0 "$kvn" csv --output-encoding=utf-8 "$work/one/jp.kvn"
+[ "$(cat "$work/out")" = "$(printf '名前,数\r\nりんご,12\r\n"1,5",x\r')" ] || fail "utf-8: $(cat "$work/out")"
+expect 0 "$kvn" show "$work/one/jp.kvn"
+has out "6  りんご  12"
+
+# A value that cannot come back whole: warned with its record and column, the rest written.
+cp "$data/fruit.kvn" "$work/cr.kvn"
+printf 'a\rp' | dd of="$work/cr.kvn" bs=1 seek=$((146 + 5 * 118 + 2)) conv=notrunc status=none
+expect 0 "$kvn" csv "$work/cr.kvn"
+has err "record 6 (line 2), column 1: the value holds a CR"
+
+# diff: 0 identical, 1 different with the cell named, 2 on a file that cannot be read.
+expect 0 "$kvn" diff "$data/fruit.kvn" "$data/fruit.kvn"
+has out "identical"
+expect 1 "$kvn" diff "$data/fruit.kvn" "$work/cr.kvn"
+has out 'record 6 (line 2), column 1 "Name" differs:'
+has out "$data/fruit.kvn: apple"
+expect 1 "$kvn" diff "$data/fruit.kvn" "$work/cut.kvn"
+expect 2 "$kvn" diff "$data/fruit.kvn" "$work/none.kvn"
+has err "kvn: cannot open '$work/none.kvn'"
+
+[ "$failures" -eq 0 ] && echo "kvn_cli: all passed"
+exit "$failures"

@@ -1,0 +1,79 @@
+// kvn show FILE: the header's fields, then the records as a table, through a pager on a terminal.
+#include <charconv>
+#include <cstdint>
+
+#include "kvn_commands.h"
+#include "kvn_console.h"
+#include "kvn_opened_export.h"
+#include "kvn_texts.h"
+#include "readback/table_render.h"
+
+namespace csv2kvn {
+namespace {
+
+bool ParseNumber(std::string_view text, std::uint64_t* number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *number);
+  return error == std::errc() && end == text.data() + text.size() && *number > 0;
+}
+
+// A, A-B, A- or -B.
+bool ParseRange(std::string_view text, readback::RecordRange* range) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) {
+    if (!ParseNumber(text, &range->first)) return false;
+    range->last = range->first;
+    return true;
+  }
+  const std::string_view first = text.substr(0, dash);
+  const std::string_view last = text.substr(dash + 1);
+  if (first.empty() && last.empty()) return false;
+  if (!first.empty() && !ParseNumber(first, &range->first)) return false;
+  if (!last.empty() && !ParseNumber(last, &range->last)) return false;
+  return range->first <= range->last;
+}
+
+std::string WidthsText(const std::vector<int>& widths) {
+  std::string text;
+  for (int width : widths) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(width);
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunShow(const Arguments& args) {
+  if (args.operands.size() != 1) {
+    Say(stderr, kvn_texts::WrongOperands("show", "FILE"));
+    return kExitUsage;
+  }
+  readback::RecordRange range;
+  if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
+    Say(stderr, kvn_texts::BadRange(*text));
+    return kExitUsage;
+  }
+  OpenedExport file(args.operands[0]);
+  if (!file.ok()) {
+    Say(stderr, file.message());
+    return kExitFailure;
+  }
+  readback::ExportRecords& records = file.records();
+  const readback::ColumnLayout& layout = records.layout();
+  std::FILE* pager = OpenPager();
+  std::FILE* out = pager ? pager : stdout;
+  Say(out, kvn_texts::ShowHeader(file.path(), records.header(), records.title_body(),
+                                 WidthsText(layout.widths), layout.listed, layout.widths.size()));
+  DisplaySink sink(out);
+  const readback::ReadStatus status =
+      readback::RenderTable(records, range, kvn_texts::kRecordNumberLabel, sink);
+  if (pager) ClosePager(pager);
+  const std::string problem = file.Problem(status);
+  if (!problem.empty()) {
+    Say(stderr, problem);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace csv2kvn
