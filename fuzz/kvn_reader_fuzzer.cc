@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "fuzz_check.h"
 #include "readback/chunk_reader.h"
 #include "readback/csv_writer.h"
@@ -25,11 +26,12 @@ constexpr std::size_t kMaxBuffer = std::max<std::size_t>(kChunk, 65535 + kvn::kF
 
 struct File {
   File(const std::string& bytes, std::size_t max_read) {
-    fs.files["f"] = bytes;
+    files.files["f"] = bytes;
     fs.max_read_size = max_read;
     fs.OpenForReading("f", &handle);
   }
-  FakeFileSystem fs;
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs{files};
   FileHandle handle = 0;
 };
 

@@ -35,6 +35,7 @@ inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kNotEnoughMemory = 8;
 inline constexpr ErrorCode kNotSameDevice = 17;
 inline constexpr ErrorCode kWriteFault = 29;
+inline constexpr ErrorCode kReadFault = 30;
 inline constexpr ErrorCode kGenFailure = 31;
 inline constexpr ErrorCode kSharingViolation = 32;
 inline constexpr ErrorCode kFileExists = 80;

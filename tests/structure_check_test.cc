@@ -170,8 +170,9 @@ TEST(StructureCheckTest, ACutWidthListMayNotListMoreThanTheRecordLength) {
 }
 
 TEST(StructureCheckTest, ReadFailureEndsTheCheck) {
-  FakeFileSystem fs;
-  fs.files["f.kvn"] = TestData("fruit.kvn");
+  FakeFileSystem files;
+  files.files["f.kvn"] = TestData("fruit.kvn");
+  FaultInjectingFileSystem fs(files);
   fs.max_read_size = 100;
   FileHandle handle;
   ASSERT_EQ(fs.OpenForReading("f.kvn", &handle), error::kSuccess);

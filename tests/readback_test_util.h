@@ -12,6 +12,7 @@
 #include "csv/line_loader.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "platform/path_syntax.h"
 #include "readback/chunk_reader.h"
 #include "readback/export_records.h"
@@ -24,7 +25,7 @@ inline std::string ExportOf(const std::string& csv,
   LineTable table;
   CutLines(csv, table);
   const Measurement m = MeasureColumns(table);
-  return BuildExportFile(source_path, kCp932WindowsSyntax, table, m,
+  return BuildExportFile(SourceStem(FileNamePart(source_path, kCp932WindowsSyntax)), table, m,
                          ComputeRecordLength(m.column_widths, m.field_count));
 }
 
@@ -39,7 +40,7 @@ class MemoryFile {
  public:
   explicit MemoryFile(std::string bytes, std::size_t chunk_size = ChunkReader::kDefaultChunkSize,
                       std::size_t max_read = static_cast<std::size_t>(-1)) {
-    fs_.files["f.kvn"] = std::move(bytes);
+    files_.files["f.kvn"] = std::move(bytes);
     fs_.max_read_size = max_read;
     fs_.OpenForReading("f.kvn", &handle_);
     reader_ = std::make_unique<ChunkReader>(fs_, handle_, chunk_size);
@@ -47,7 +48,8 @@ class MemoryFile {
   ChunkReader& reader() { return *reader_; }
 
  private:
-  FakeFileSystem fs_;
+  FakeFileSystem files_;
+  FaultInjectingFileSystem fs_{files_};
   FileHandle handle_ = 0;
   std::unique_ptr<ChunkReader> reader_;
 };
