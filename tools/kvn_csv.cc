@@ -6,6 +6,7 @@
 #include "kvn_display.h"
 #include "kvn_opened_export.h"
 #include "kvn_texts.h"
+#include "platform/text.h"
 #include "readback/csv_writer.h"
 
 namespace csv2kvn {
@@ -17,7 +18,7 @@ class CsvSink : public readback::ByteSink {
   explicit CsvSink(bool utf8) : utf8_(utf8) {}
   void Write(std::string_view bytes) override {
     if (utf8_) {
-      const std::string converted = ConvertCp932ToUtf8(bytes);
+      const std::string converted = Cp932ToUtf8(bytes);
       std::fwrite(converted.data(), 1, converted.size(), stdout);
     } else {
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -9,6 +9,7 @@
 #include "kvn_console.h"
 #include "kvn_display.h"
 #include "kvn_texts.h"
+#include "platform/text.h"
 
 namespace csv2kvn {
 
@@ -23,7 +24,7 @@ std::optional<std::string> Arguments::Option(std::string_view name) const {
 void Say(std::FILE* stream, const std::string& text) { WriteText(stream, text); }
 
 // The renderer has shown control bytes as "." already; its line ends stay.
-void DisplaySink::Write(std::string_view bytes) { WriteText(stream_, ConvertCp932ToUtf8(bytes)); }
+void DisplaySink::Write(std::string_view bytes) { WriteText(stream_, Cp932ToUtf8(bytes)); }
 
 std::optional<int> ParseArguments(std::string_view command, const std::vector<std::string>& args,
                                   const std::vector<std::string_view>& known, Arguments* out) {

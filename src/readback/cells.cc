@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/cell_format.h"
 #include "export/kvn_format.h"
 
 namespace csv2kvn::readback {
@@ -16,13 +17,7 @@ std::string_view CellValue(std::string_view cell) {
   if (last == std::string_view::npos) return {};
   const std::string_view text = cell.substr(0, last + 1);
   const std::string_view number = text.substr(text.find_first_not_of(kvn::kPad));
-  return IsNumericValue(number) ? number : text;
-}
-
-bool IsNumericValue(std::string_view value) {
-  return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.';
-  });
+  return csv2kvn::IsNumericValue(number) ? number : text;
 }
 
 }  // namespace csv2kvn::readback

@@ -14,7 +14,4 @@ std::string_view CellOf(std::string_view body, const ColumnLayout& layout, std::
 /// what is left is a number, which the writer aligns to the right.
 std::string_view CellValue(std::string_view cell);
 
-/// A non-empty value of the bytes + , - . and 0 to 9 only, as the writer tells numbers.
-bool IsNumericValue(std::string_view value);
-
 }  // namespace csv2kvn::readback
