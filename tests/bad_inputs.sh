@@ -125,15 +125,18 @@ long_source="$root/$(repeat n $((name_bytes - 4))).csv"
 cp "$root/empty.csv" "$long_source"
 expect "source path of 256 bytes" 1 "CSV ファイルのパスの長さ 256 バイトが上限の 255 バイトを超えています" "$long_source"
 
-# temp.kvn planted as a link to another file: the link itself is replaced, the file is untouched.
+# The program's own kelvane/temp.kvn planted as a link to another file: the link itself is
+# replaced, the file is untouched (a path the user names is followed instead: export_paths.sh).
 printf 'Name,Qty\r\napple,12\r\n' >"$root/fruit.csv"
 printf 'precious' >"$root/other"
-mkdir -p "$root/linked"
-ln -s "$root/other" "$root/linked/temp.kvn"
-"$batch" "$root/fruit.csv" "$root/linked/temp.kvn" || fail "symbolic link: the conversion failed"
+mkdir -p "$root/app/kelvane"
+cp "$batch" "$root/app/"
+ln -s "$root/other" "$root/app/kelvane/temp.kvn"
+"$root/app/$(basename "$batch")" "$root/fruit.csv" || fail "symbolic link: the conversion failed"
 [ "$(cat "$root/other")" = precious ] || fail "symbolic link: the linked file changed"
-[ -f "$root/linked/temp.kvn" ] && [ ! -L "$root/linked/temp.kvn" ] || fail "symbolic link: still a link"
-[ "$(stat -c %s "$root/linked/temp.kvn")" -eq 972 ] || fail "symbolic link: export not 972 bytes"
+[ -f "$root/app/kelvane/temp.kvn" ] && [ ! -L "$root/app/kelvane/temp.kvn" ] ||
+  fail "symbolic link: still a link"
+[ "$(stat -c %s "$root/app/kelvane/temp.kvn")" -eq 972 ] || fail "symbolic link: export not 972 bytes"
 echo "temp.kvn as a symbolic link: replaced by the export, linked file untouched"
 
 # temp.kvn is a folder: the export cannot be created there, and the folder stays as it was.

@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/column_measure.h"
-#include "csv/line_loader.h"
+#include "batch_options.h"
 #include "csv/line_table.h"
 #include "csv/model_limits.h"
-#include "export/export_file.h"
 #include "job/conversion.h"
 #include "job/report.h"
 #include "job/texts.h"
 #include "job/working_paths.h"
+#include "platform/export_target.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
@@ -32,79 +31,70 @@
 namespace csv2kvn {
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr std::string_view kStandardStream = "-";
-
-struct Invocation {
-  std::string source;
-  std::optional<std::string> export_path;
-  ConversionOptions options;
-  bool verbose = false;
+// Where the export goes.
+struct Destination {
+  enum class Kind { kReplace, kStream, kStandardOutput } kind = Kind::kReplace;
+  std::string path;
 };
 
-// One line on stderr: "csv2kvn-batch: " and `text`, in the native encoding.
-void Tell(std::string_view text) {
-  WriteNativeText(stderr, "csv2kvn-batch: " + std::string(text) + "\n");
-}
-
-int UsageError(std::string_view text, Language language) {
-  Tell(text);
-  WriteNativeText(stderr, Say(texts::kTryHelp, language) + "\n");
-  return kExitUsage;
-}
-
-// Reads the command line into `invocation`; returns an exit code when the program ends here.
-std::optional<int> ParseArguments(const std::vector<std::string>& args, Language language,
-                                  Invocation* invocation) {
-  std::vector<std::string> operands;
-  bool options_done = false;
-  for (const std::string& arg : args) {
-    if (options_done || arg.empty() || arg == kStandardStream || arg[0] != '-') {
-      operands.push_back(arg);
-    } else if (arg == "--") {
-      options_done = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(texts::kBatchUsage.data(), stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("csv2kvn-batch %s\n", CSV2KVN_VERSION);
-      return 0;
-    } else if (arg == "-v" || arg == "--verbose") {
-      invocation->verbose = true;
-    } else if (arg.starts_with("--input-encoding=")) {
-      const std::string value = arg.substr(arg.find('=') + 1);
-      if (value != "utf-8" && value != "cp932") {
-        return UsageError(Say(texts::kBadOptionValue, language, {"--input-encoding"}), language);
-      }
-      invocation->options.transform.from_utf8 = value == "utf-8";
-    } else if (arg.starts_with("--line-ends=")) {
-      const std::string value = arg.substr(arg.find('=') + 1);
-      if (value != "any" && value != "cr") {
-        return UsageError(Say(texts::kBadOptionValue, language, {"--line-ends"}), language);
-      }
-      invocation->options.transform.lf_ends_lines = value == "any";
-    } else if (arg.starts_with("--stem=")) {
-      invocation->options.source_stem = FileNameToCp932(arg.substr(arg.find('=') + 1));
-    } else {
-      return UsageError(Say(texts::kUnknownOption, language, {arg}), language);
-    }
+// The program's own kelvane/temp.kvn replaces whatever is there, a link included, as the
+// desktop program does; a path the user names is followed to what it stands for.
+Destination DestinationOf(const Invocation& invocation, const std::string& default_path) {
+  if (!invocation.export_path) return {Destination::Kind::kReplace, default_path};
+  if (*invocation.export_path == kStandardStream) {
+    return {Destination::Kind::kStandardOutput, std::string(kStandardStream)};
   }
-  if (operands.empty()) return UsageError(Say(texts::kMissingSource, language), language);
-  if (operands.size() > 2) return UsageError(Say(texts::kTooManyOperands, language), language);
-  for (const std::string& operand : operands) {
-    if (operand.empty()) return UsageError(Say(texts::kEmptyOperand, language), language);
-  }
-  invocation->source = operands[0];
-  if (operands.size() == 2) invocation->export_path = operands[1];
-  return std::nullopt;
+  ExportTarget target;
+  CheckIo(InspectExportTarget(*invocation.export_path, &target), FileOperation::kCreate,
+          *invocation.export_path);
+  if (target.kind == ExportTarget::Kind::kStream) return {Destination::Kind::kStream, target.path};
+  return {Destination::Kind::kReplace, target.path};
 }
 
-// The export file beside the program, kelvane/temp.kvn, when none is named.
-std::optional<std::string> DefaultExportPath() {
-  const std::string program = ProgramFilePath();
-  if (program.empty()) return std::nullopt;
-  return MakeWorkingPaths(program, NativePathSyntax()).export_path;
+// The source's bytes, read now when it is standard input.
+CsvSource SourceOf(const Invocation& invocation) {
+  if (invocation.source != kStandardStream) return {invocation.source, std::nullopt};
+  std::string bytes;
+  const std::size_t enough = 2 * static_cast<std::size_t>(kMaxLines) * (kMaxLineBytes + 2);
+  CheckIo(ReadStandardInput(&bytes, enough), FileOperation::kRead, kStandardStream);
+  return {std::string(kStandardStream), std::move(bytes)};
+}
+
+void WriteStandardOutput(const std::string& content) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() ||
+      std::fflush(stdout) != 0) {
+    throw IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite,
+                    std::string(kStandardStream));
+  }
+}
+
+ConversionSummary Convert(const Invocation& invocation, const Destination& destination) {
+  FileSystem& file_system = RealFileSystem();
+  const PathSyntax& syntax = NativePathSyntax();
+  const CsvSource source = SourceOf(invocation);
+  LineTable table;
+  if (destination.kind == Destination::Kind::kReplace) {
+    return ConvertCsv(file_system, source, destination.path, syntax, table, invocation.options);
+  }
+  std::string content;
+  const ConversionSummary summary =
+      ConvertCsvToContent(file_system, source, syntax, table, invocation.options, &content);
+  if (destination.kind == Destination::Kind::kStandardOutput) {
+    WriteStandardOutput(content);
+  } else {
+    CheckIo(WriteToStream(destination.path, content), FileOperation::kWrite, destination.path);
+  }
+  return summary;
+}
+
+// The export and the source being one file would lose the source.
+bool IsTheSource(const Invocation& invocation, const Destination& destination) {
+  return invocation.source != kStandardStream &&
+         destination.kind != Destination::Kind::kStandardOutput &&
+         (invocation.source == destination.path || IsSameFile(invocation.source, destination.path));
 }
 
 void WarnAbout(const std::vector<InputWarning>& warnings, Language language) {
@@ -131,73 +121,29 @@ std::string LineEndHint(const ModelLimitFailure& failure, const Invocation& invo
   return HasLfOnlyLineEnds(head) ? Say(texts::kLfOnlyHint, language) : std::string();
 }
 
-// The export written to standard output: made in memory, then written as one piece.
-ConversionSummary ConvertToStandardOutput(FileSystem& file_system, const Invocation& invocation,
-                                          LineTable& table, std::string source_bytes) {
-  ConversionOptions options = invocation.options;
-  if (!options.source_stem && invocation.source != kStandardStream) {
-    options.source_stem = std::string(
-        SourceStem(FileNameToCp932(FileNamePart(invocation.source, NativePathSyntax()))));
-  }
-  if (invocation.source != kStandardStream) {
-    source_bytes = ReadWholeFile(file_system, invocation.source);
-  }
-  CutLines(options.transform.Apply(std::move(source_bytes)), table);
-  const Measurement measurement = MeasureColumns(table);
-  ConversionSummary summary;
-  summary.line_count = table.LineCount();
-  summary.field_count = measurement.field_count;
-  summary.record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
-  summary.warnings = InputWarnings(table);
-  const std::string content =
-      BuildExportFile(options.source_stem.value_or(""), table, measurement, summary.record_length);
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() ||
-      std::fflush(stdout) != 0) {
-    throw IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite, "-");
-  }
-  summary.bytes_written = content.size();
-  return summary;
-}
-
-ConversionSummary Convert(const Invocation& invocation, const std::string& export_path) {
-  FileSystem& file_system = RealFileSystem();
-  LineTable table;
-  std::string input;
-  if (invocation.source == kStandardStream) {
-    const std::size_t limit = 2 * static_cast<std::size_t>(kMaxLines) * (kMaxLineBytes + 2);
-    CheckIo(ReadStandardInput(&input, limit), FileOperation::kRead, kStandardStream);
-  }
-  if (export_path == kStandardStream) {
-    return ConvertToStandardOutput(file_system, invocation, table, std::move(input));
-  }
-  if (invocation.source == kStandardStream) {
-    return ConvertCsvBytes(file_system, std::move(input), export_path, table, invocation.options);
-  }
-  return ConvertCsvFile(file_system, invocation.source, export_path, NativePathSyntax(), table,
-                        invocation.options);
-}
-
 int Run(const std::vector<std::string>& args) {
   const Language language = UserLanguage();
   Invocation invocation;
   if (const std::optional<int> done = ParseArguments(args, language, &invocation)) return *done;
-  const std::optional<std::string> export_path =
-      invocation.export_path ? invocation.export_path : DefaultExportPath();
-  if (!export_path) {
+  const std::string program = ProgramFilePath();
+  if (!invocation.export_path && program.empty()) {
     Tell(Say(texts::kNoProgramFolder, language));
     return kExitFailure;
   }
   try {
-    const ConversionSummary summary = Convert(invocation, *export_path);
+    const Destination destination =
+        DestinationOf(invocation, MakeWorkingPaths(program, NativePathSyntax()).export_path);
+    if (IsTheSource(invocation, destination)) {
+      Tell(Say(texts::kSameFile, language, {destination.path}));
+      return kExitFailure;
+    }
+    const ConversionSummary summary = Convert(invocation, destination);
     WarnAbout(summary.warnings, language);
     if (invocation.verbose) {
       Tell(Say(texts::kSummary, language,
                {invocation.source, std::to_string(summary.line_count),
                 std::to_string(summary.field_count), std::to_string(summary.record_length),
-                std::to_string(summary.bytes_written), *export_path}));
+                std::to_string(summary.bytes_written), destination.path}));
     }
   } catch (const ModelLimitFailure& failure) {
     Tell(DescribeFailure(failure, language) + LineEndHint(failure, invocation, language));

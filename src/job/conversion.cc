@@ -9,17 +9,35 @@
 namespace csv2kvn {
 namespace {
 
-// Measures and writes the loaded `table`.
-ConversionSummary WriteConversion(FileSystem& file_system, const std::string& export_path,
-                                  std::string_view source_stem, const LineTable& table) {
-  const Measurement measurement = MeasureColumns(table);
+// Loads the source into `table`: streamed as it is read, unless the input is to be changed
+// first or was read already.
+void LoadSource(FileSystem& file_system, const CsvSource& source, const ConversionOptions& options,
+                LineTable& table) {
+  if (source.bytes) {
+    CutLines(options.transform.Apply(*source.bytes), table);
+  } else if (options.transform.Changes()) {
+    // A changed input is read whole first, then cut: the limits apply to what it becomes.
+    CutLines(options.transform.Apply(ReadWholeFile(file_system, source.path)), table);
+  } else {
+    LoadLines(file_system, source.path, table);
+  }
+}
+
+std::string StemOf(const CsvSource& source, const PathSyntax& syntax,
+                   const ConversionOptions& options) {
+  if (options.source_stem) return *options.source_stem;
+  if (source.bytes) return {};
+  return std::string(SourceStem(FileNameToCp932(FileNamePart(source.path, syntax))));
+}
+
+ConversionSummary Measure(const LineTable& table, Measurement* measurement) {
+  *measurement = MeasureColumns(table);
   ConversionSummary summary;
   summary.line_count = table.LineCount();
-  summary.field_count = measurement.field_count;
-  summary.record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
-  summary.warnings = InputWarnings(table);
-  WriteExportFile(file_system, export_path, source_stem, table, measurement, summary.record_length);
+  summary.field_count = measurement->field_count;
+  summary.record_length = ComputeRecordLength(measurement->column_widths, measurement->field_count);
   summary.bytes_written = ExportFileSize(summary.line_count, summary.record_length);
+  summary.warnings = InputWarnings(table);
   return summary;
 }
 
@@ -28,26 +46,36 @@ ConversionSummary WriteConversion(FileSystem& file_system, const std::string& ex
 ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
                                  const std::string& export_path, const PathSyntax& syntax,
                                  LineTable& table, const ConversionOptions& options) {
-  if (source_path.size() > kMaxPathBytes) throw SourcePathTooLong(source_path.size());
-  if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
-  if (options.transform.Changes()) {
-    // A transformed input is read whole first, then cut; the limits apply to what it becomes.
-    std::string bytes = ReadWholeFile(file_system, source_path);
-    CutLines(options.transform.Apply(std::move(bytes)), table);
-  } else {
-    LoadLines(file_system, source_path, table);
-  }
-  const std::string stem = options.source_stem.value_or(
-      std::string(SourceStem(FileNameToCp932(FileNamePart(source_path, syntax)))));
-  return WriteConversion(file_system, export_path, stem, table);
+  return ConvertCsv(file_system, {source_path, std::nullopt}, export_path, syntax, table, options);
 }
 
-ConversionSummary ConvertCsvBytes(FileSystem& file_system, std::string bytes,
-                                  const std::string& export_path, LineTable& table,
-                                  const ConversionOptions& options) {
+ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
+                             const std::string& export_path, const PathSyntax& syntax,
+                             LineTable& table, const ConversionOptions& options) {
+  if (!source.bytes && source.path.size() > kMaxPathBytes) {
+    throw SourcePathTooLong(source.path.size());
+  }
   if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
-  CutLines(options.transform.Apply(std::move(bytes)), table);
-  return WriteConversion(file_system, export_path, options.source_stem.value_or(""), table);
+  LoadSource(file_system, source, options, table);
+  Measurement measurement;
+  const ConversionSummary summary = Measure(table, &measurement);
+  WriteExportFile(file_system, export_path, StemOf(source, syntax, options), table, measurement,
+                  summary.record_length);
+  return summary;
+}
+
+ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& source,
+                                      const PathSyntax& syntax, LineTable& table,
+                                      const ConversionOptions& options, std::string* content) {
+  if (!source.bytes && source.path.size() > kMaxPathBytes) {
+    throw SourcePathTooLong(source.path.size());
+  }
+  LoadSource(file_system, source, options, table);
+  Measurement measurement;
+  const ConversionSummary summary = Measure(table, &measurement);
+  *content =
+      BuildExportFile(StemOf(source, syntax, options), table, measurement, summary.record_length);
+  return summary;
 }
 
 }  // namespace csv2kvn

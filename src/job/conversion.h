@@ -22,6 +22,13 @@ struct ConversionOptions {
   std::optional<std::string> source_stem;
 };
 
+/// Where the CSV comes from: the file at `path`, or `bytes` already read (standard input, whose
+/// `path` is then only its name in messages).
+struct CsvSource {
+  std::string path;
+  std::optional<std::string> bytes;
+};
+
 /// What a conversion found and wrote.
 struct ConversionSummary {
   int line_count = 0;
@@ -40,9 +47,15 @@ ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& sou
                                  const std::string& export_path, const PathSyntax& syntax,
                                  LineTable& table, const ConversionOptions& options = {});
 
-/// The same for CSV bytes already read (standard input); `source_stem` in the options names it.
-ConversionSummary ConvertCsvBytes(FileSystem& file_system, std::string bytes,
-                                  const std::string& export_path, LineTable& table,
-                                  const ConversionOptions& options);
+/// The same from any source.
+ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
+                             const std::string& export_path, const PathSyntax& syntax,
+                             LineTable& table, const ConversionOptions& options);
+
+/// The conversion with the export made in memory, into *content, for a destination that is no
+/// file to replace (standard output, a stream).
+ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& source,
+                                      const PathSyntax& syntax, LineTable& table,
+                                      const ConversionOptions& options, std::string* content);
 
 }  // namespace csv2kvn

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The export paths that users name, end to end through csv2kvn-batch: each kind gets what it
+# should, and nothing else is touched.
+#   export_paths.sh BATCH DATA_DIR
+set -uo pipefail
+batch=$1
+data=$2
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+cp "$data/fruit.csv" "$work/fruit.csv"
+expected="$data/fruit.kvn"
+
+# run EXPORT: converts fruit.csv into EXPORT; the status goes to $status, stderr to $work/err.
+run() {
+  status=0
+  "$batch" "$work/fruit.csv" "$1" 2>"$work/err" || status=$?
+}
+
+# A regular file is replaced whole.
+printf 'earlier, longer than nothing' >"$work/plain.kvn"
+run "$work/plain.kvn"
+[ "$status" -eq 0 ] && cmp -s "$work/plain.kvn" "$expected" || fail "regular file: $(cat "$work/err")"
+
+# A link to a file: its target is replaced, and the link stays a link.
+printf 'earlier' >"$work/target.kvn"
+ln -s target.kvn "$work/link.kvn"
+run "$work/link.kvn"
+[ "$status" -eq 0 ] && cmp -s "$work/target.kvn" "$expected" && [ -L "$work/link.kvn" ] ||
+  fail "link to a file: $(cat "$work/err")"
+
+# A chain of links, and a link whose target does not exist yet: the final target is created.
+ln -s link.kvn "$work/chain.kvn"
+printf 'earlier' >"$work/target.kvn"
+run "$work/chain.kvn"
+[ "$status" -eq 0 ] && cmp -s "$work/target.kvn" "$expected" && [ -L "$work/chain.kvn" ] ||
+  fail "chain of links: $(cat "$work/err")"
+mkdir "$work/sub"
+ln -s sub/new.kvn "$work/dangling.kvn"
+run "$work/dangling.kvn"
+[ "$status" -eq 0 ] && cmp -s "$work/sub/new.kvn" "$expected" && [ -L "$work/dangling.kvn" ] ||
+  fail "dangling link: $(cat "$work/err")"
+
+# A loop of links is refused.
+ln -s loop2.kvn "$work/loop1.kvn"
+ln -s loop1.kvn "$work/loop2.kvn"
+run "$work/loop1.kvn"
+[ "$status" -eq 1 ] && grep -q "cannot create '$work/loop1.kvn'" "$work/err" ||
+  fail "loop of links: status $status, $(cat "$work/err")"
+
+# A FIFO with a reader is written straight through: the reader gets the export, and the FIFO
+# stays a FIFO.
+mkfifo "$work/pipe.kvn"
+cat "$work/pipe.kvn" >"$work/from-pipe.kvn" &
+reader=$!
+run "$work/pipe.kvn"
+wait "$reader"
+[ "$status" -eq 0 ] && cmp -s "$work/from-pipe.kvn" "$expected" && [ -p "$work/pipe.kvn" ] ||
+  fail "FIFO: $(cat "$work/err")"
+[ "$(ls -A "$work" | grep -c '\.tmp$')" -eq 0 ] || fail "FIFO: a temporary file was left"
+
+# "-" is standard output.
+"$batch" "$work/fruit.csv" - >"$work/stdout.kvn" 2>"$work/err" || fail "standard output failed"
+cmp -s "$work/stdout.kvn" "$expected" || fail "standard output: $(cat "$work/err")"
+[ ! -e "$work/-" ] || fail "a file named '-' was made"
+
+# A folder is refused, and stays as it was.
+mkdir "$work/folder.kvn"
+run "$work/folder.kvn"
+[ "$status" -eq 1 ] && [ -z "$(ls -A "$work/folder.kvn")" ] && grep -q "code 5" "$work/err" ||
+  fail "folder: status $status, $(cat "$work/err")"
+
+# The source itself, by its own name, through a link or by another path, is refused before
+# anything is written.
+for same in "$work/fruit.csv" "$work/./fruit.csv" "$work/source-link.kvn"; do
+  ln -sf fruit.csv "$work/source-link.kvn"
+  run "$same"
+  [ "$status" -eq 1 ] && grep -q "is the CSV file itself" "$work/err" &&
+    cmp -s "$work/fruit.csv" "$data/fruit.csv" || fail "the source itself ($same): $(cat "$work/err")"
+done
+
+[ "$failures" -eq 0 ] && echo "export_paths: all passed"
+exit $((failures > 0))

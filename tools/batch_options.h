@@ -1,0 +1,37 @@
+// csv2kvn-batch's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job/conversion.h"
+#include "platform/user_language.h"
+
+namespace csv2kvn {
+
+/// "-": standard input as the source, standard output as the export.
+inline constexpr std::string_view kStandardStream = "-";
+
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+/// What the command line asks for.
+struct Invocation {
+  std::string source;
+  std::optional<std::string> export_path;  // none: kelvane/temp.kvn beside the program
+  ConversionOptions options;
+  bool verbose = false;
+};
+
+/// Reads `args` (without the program's name) into *invocation. Returns the exit code when the
+/// program ends here: 0 after --help or --version, kExitUsage after a usage error, which it
+/// reports on stderr in `language`.
+std::optional<int> ParseArguments(const std::vector<std::string>& args, Language language,
+                                  Invocation* invocation);
+
+/// One line on stderr: "csv2kvn-batch: " and `text`, in the native encoding.
+void Tell(std::string_view text);
+
+}  // namespace csv2kvn
