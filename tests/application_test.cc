@@ -91,6 +91,17 @@ TEST_F(ApplicationTest, ConvertsTheChosenFile) {
   EXPECT_EQ(fs.open_files(), 0);
 }
 
+#ifndef _WIN32
+// A UTF-8 file name of a Linux file system goes into the title in code page 932.
+TEST_F(ApplicationTest, AUtf8FileNameIsTitledInCodePage932) {
+  const std::string source = "/data/\xe5\xa3\xb2\xe4\xb8\x8a.csv";  // 売上.csv
+  fs.files[source] = fs.files[kSourcePath];
+  toolkit.dialog_answer = source;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(fs.files[kExportPath].substr(146 + 2, 6), "[\x94\x84\x8f\xe3]");
+}
+#endif
+
 TEST_F(ApplicationTest, CancelDeletesTheExportFileAndEnds) {
   for (const bool earlier_export : {true, false}) {
     SCOPED_TRACE(earlier_export ? "with an export file" : "without an export file");
