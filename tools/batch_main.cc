@@ -3,12 +3,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csv/line_table.h"
 #include "job/conversion.h"
 #include "job/report.h"
 #include "job/texts.h"
 #include "job/working_paths.h"
+#include "platform/arguments.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
@@ -35,11 +37,13 @@ int ReportFailure(const csv2kvn::Failure& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // On Windows from the wide command line: a file named beyond code page 932 still opens.
+  const std::vector<std::string> arguments = csv2kvn::ProgramArguments(argc, argv);
   std::string operands[2];
   int count = 0;
   bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view arg = arguments[i];
     if (!options_done && arg == "--help") {
       PrintUsage(stdout);
       return 0;
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
     }
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "csv2kvn-batch: %s %s\n", csv2kvn::texts::kBatchUnknownOption.data(),
-                   argv[i]);
+                   arguments[i].c_str());
       PrintUsage(stderr);
       return kExitUsage;
     }
