@@ -43,7 +43,7 @@ int RunApplication(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& 
   TForm1 form(toolkit, file_system, syntax, program_file);
   std::string reason;
   if (!form.Load(&reason)) {
-    std::string name(FileNamePart(program_file, syntax));
+    const std::string name(FileNamePart(program_file, syntax));
     toolkit.ReportStartFailure(name.empty() ? title : name, reason);
     return kExitStartFailure;
   }
