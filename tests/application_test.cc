@@ -213,7 +213,80 @@ TEST_F(ApplicationTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
               window_ok ? "csv2kvn: cannot create the timer\n" : "csv2kvn: no display\n");
     EXPECT_FALSE(refusing.request);
     EXPECT_TRUE(logged.log().empty());
+    // The last-resort report, since there is no window to own a box.
+    EXPECT_THAT(refusing.start_failures,
+                ElementsAre(window_ok ? "csv2kvn: cannot create the timer" : "csv2kvn: no display"));
+    EXPECT_TRUE(refusing.box_texts.empty());
   }
+}
+
+// Without its own folder whole, the program would work relative to the current folder and a
+// cancel would delete that folder's kelvane/temp.kvn: it refuses in one box before any path is
+// used, and nothing is touched.
+TEST(ApplicationStartTest, AProgramPathThatCannotBeUsedIsRefusedBeforeAnything) {
+  const std::string folder239 = "/" + std::string(237, 'p') + "/";  // ExportPath of 255 bytes
+  const std::string folder240 = "/" + std::string(238, 'p') + "/";
+  // プログラムのパスを読み取れません.
+  const std::string kUnreadable =
+      "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xcc\x83\x70\x83\x58\x82\xf0\x93\xc7\x82"
+      "\xdd\x8e\xe6\x82\xea\x82\xdc\x82\xb9\x82\xf1.";
+  struct Case {
+    const char* name;
+    std::string program_file;
+    std::string title;
+    std::string text;  // empty: the program starts
+  };
+  const Case cases[] = {
+      {"not read whole", "", "csv2kvn", kUnreadable},
+      {"a name without a folder", "csv2kvn", "csv2kvn", kUnreadable},
+      {"ExportPath of 256 bytes", folder240 + "csv2kvn", "csv2kvn",
+       ReportText(FailureMessage(ExportPathTooLong(256)))},
+      {"ExportPath of 255 bytes", folder239 + "csv2kvn", "csv2kvn", ""},
+  };
+  ASSERT_EQ(folder239.size() + 16, kMaxPathBytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeToolkit toolkit;
+    FakeFileSystem file_system;
+    // A kelvane folder with an export file, where the paths would lead without the refusal.
+    file_system.folders = {"kelvane", "/prog", "/prog/kelvane"};
+    file_system.files["kelvane/temp.kvn"] = kEarlierExport;
+    FaultInjectingFileSystem logged(file_system);
+
+    const int code = RunApplication(toolkit, logged, kPosixSyntax, c.program_file);
+    if (c.text.empty()) {
+      EXPECT_EQ(code, 0);
+      EXPECT_TRUE(toolkit.request);
+      continue;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(toolkit.events, ElementsAre("title " + c.title, "box"));
+    EXPECT_THAT(toolkit.box_captions, ElementsAre(c.title));
+    EXPECT_THAT(toolkit.box_texts, ElementsAre(c.text));
+    EXPECT_TRUE(logged.log().empty());
+    EXPECT_EQ(file_system.files["kelvane/temp.kvn"], kEarlierExport);
+  }
+}
+
+// Closing the window from outside (its taskbar button) follows the shell's rule: nothing while
+// the dialog is open, the end of the program once it is the main window.
+TEST_F(ApplicationTest, ClosingFromOutsideEndsOnlyTheMainWindow) {
+  struct ClosingToolkit : FakeToolkit {
+    std::optional<std::string> RunOpenDialog(const OpenDialogRequest& dialog) override {
+      window->on_close();
+      events.push_back("closed");
+      return FakeToolkit::RunOpenDialog(dialog);
+    }
+    int RunLoop() override {
+      events.push_back("closed");
+      window->on_close();
+      return FakeToolkit::RunLoop();
+    }
+  } closing;
+  EXPECT_EQ(RunApplication(closing, fs, kPosixSyntax, kProgramFile), 0);
+  EXPECT_THAT(closing.events,
+              ElementsAre("title csv2kvn", "window", "timer 1000", "move", "move", "closed",
+                          "dialog", "tick", "tick", "show", "closed", "quit 0", "loop"));
 }
 
 TEST(ApplicationPaths, DoubleByteProgramFoldersAndNames) {

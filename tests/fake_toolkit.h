@@ -25,6 +25,7 @@ class FakeToolkit : public Toolkit {
   std::optional<OpenDialogRequest> request;
   std::vector<std::string> box_captions;
   std::vector<std::string> box_texts;
+  std::vector<std::string> start_failures;  // "program: reason"
 
   void SetApplicationTitle(std::string_view title) override {
     events.push_back("title " + std::string(title));
@@ -66,10 +67,15 @@ class FakeToolkit : public Toolkit {
     events.push_back("quit " + std::to_string(code));
     quit_code_ = code;
   }
+  void ReportStartFailure(std::string_view program_name, std::string_view reason) override {
+    events.push_back("start failure");
+    start_failures.push_back(std::string(program_name) + ": " + std::string(reason));
+  }
 
  private:
+  // No tick comes before the timer is armed (a box at start-up).
   void Tick(int count) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && tick_; ++i) {
       events.push_back("tick");
       tick_();
     }

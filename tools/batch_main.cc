@@ -14,6 +14,7 @@
 #include "job/report.h"
 #include "job/texts.h"
 #include "job/working_paths.h"
+#include "platform/arguments.h"
 #include "platform/export_target.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -162,5 +163,6 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace csv2kvn
 
 int main(int argc, char** argv) {
-  return csv2kvn::Run(std::vector<std::string>(argv + 1, argv + argc));
+  // On Windows from the wide command line: a file named beyond code page 932 still opens.
+  return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv));
 }

@@ -99,6 +99,7 @@ bool QtToolkit::CreateWindow(const WindowProperties& properties, std::string* re
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationDisplayName(title_);
 
+  // The window is never mapped, so it cannot be closed from outside: on_close never fires.
   window_ = std::make_unique<QWidget>();
   window_->setWindowTitle(Cp932ToQString(properties.caption));
   QFont font(Cp932ToQString(properties.font_name));
@@ -157,5 +158,11 @@ int QtToolkit::RunLoop() {
 }
 
 void QtToolkit::Quit(int code) { QApplication::exit(code); }
+
+void QtToolkit::ReportStartFailure(std::string_view program_name, std::string_view reason) {
+  // Only stderr: without a window there may well be no display for a box either.
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program_name.size()), program_name.data(),
+               static_cast<int>(reason.size()), reason.data());
+}
 
 }  // namespace csv2kvn

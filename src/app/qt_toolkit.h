@@ -40,6 +40,7 @@ class QtToolkit : public Toolkit {
   void ShowWindow() override;
   int RunLoop() override;
   void Quit(int code) override;
+  void ReportStartFailure(std::string_view program_name, std::string_view reason) override;
 
   /// The main window and Timer1's timer once created, for tests.
   QWidget* window() const { return window_.get(); }

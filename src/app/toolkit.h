@@ -40,6 +40,9 @@ struct WindowProperties {
   std::string caption;    // "Form1"
   std::string font_name;  // code page 932: "ＭＳ Ｐゴシック"
   int font_height;        // -12: 12 pixels, character height
+  // Called when the user closes the window from outside (its taskbar button); the shell's rule
+  // decides what that does.
+  std::function<void()> on_close;
 };
 
 /// The operations of a desktop toolkit that the shell uses. All run on the UI thread.
@@ -78,6 +81,10 @@ class Toolkit {
 
   /// Asks the event loop to end with `code` once the current event is handled.
   virtual void Quit(int code) = 0;
+
+  /// The last-resort report of a start-up that cannot go on (no window, no timer): `reason` on
+  /// stderr after `program_name`, and where the platform can show it, in a box of its own.
+  virtual void ReportStartFailure(std::string_view program_name, std::string_view reason) = 0;
 };
 
 }  // namespace csv2kvn

@@ -2,9 +2,13 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "job/texts.h"
 #include "platform/text_win32.h"
+#include "platform/wide_names_win32.h"
 
 namespace csv2kvn {
 namespace {
@@ -15,74 +19,22 @@ constexpr wchar_t kTimerClass[] = L"TTimerWindow";
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kNameBufferLength = 260;
 
-// Paths and the title are in the system's ANSI code page. The program's fixed texts are code
-// page 932 and are shown through the W functions (Cp932ToWide), so they read right whatever the
-// system's code page.
-std::wstring Widen(UINT code_page, std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), length);
-  return wide;
+// Paths and the title are in the system's ANSI code page (AnsiToWide, PathFromWide). The
+// program's fixed texts are code page 932 and are shown through the W functions (Cp932ToWide),
+// so they read right whatever the system's code page.
+
+// A reason for stderr and the last-resort box, with the system's code of the failed call; `code`
+// is taken right after that call, before anything else can change it.
+std::string Refusal(std::string_view what, DWORD code) {
+  return std::string(what) + " (error " + std::to_string(code) + ")";
 }
 
-// A character the ANSI code page lacks becomes "?", as the A functions give it; no best-fit
-// mapping, which could name another file.
-std::string ToAnsi(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
-                                         0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length, nullptr,
-                      nullptr);
-  return ansi;
-}
-
-// The dialog's hook: it only has to be there (Explorer style with a hook), it changes nothing.
-UINT_PTR CALLBACK DialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
-  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {
-  icon_ = LoadIconW(instance_, L"MAINICON");
-  if (!RegisterClasses()) return;
-  // A zero-sized window in the middle of the screen, so that the dialog and the box it owns
-  // open there.
-  application_window_ =
-      CreateWindowExW(0, kApplicationClass, L"",
-                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                      nullptr, nullptr, instance_, this);
-  if (application_window_ && icon_) {
-    SendMessageW(application_window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  }
-}
-
-Win32Toolkit::~Win32Toolkit() {
-  if (timer_window_) {
-    KillTimer(timer_window_, kTimerId);
-    DestroyWindow(timer_window_);
-  }
-  if (form_) DestroyWindow(form_);
-  if (application_window_) DestroyWindow(application_window_);
-  if (font_) DeleteObject(font_);
-}
-
-bool Win32Toolkit::RegisterClasses() {
+bool RegisterClasses(HINSTANCE instance, HICON icon) {
   WNDCLASSEXW window_class = {};
   window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = WindowProc;
-  window_class.hInstance = instance_;
-  window_class.hIcon = icon_;
+  window_class.lpfnWndProc = Win32Toolkit::WindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = icon;
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window_class.lpszClassName = kApplicationClass;
   if (!RegisterClassExW(&window_class)) return false;
@@ -95,23 +47,101 @@ bool Win32Toolkit::RegisterClasses() {
   return RegisterClassExW(&window_class) != 0;
 }
 
+// Centres the dialog on the work area of the monitor that holds the mouse, where the user is
+// looking; one larger than the work area keeps its top left corner on it.
+void CentreOnWorkArea(HWND dialog) {
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  RECT rect;
+  if (!GetMonitorInfoW(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &monitor) ||
+      !GetWindowRect(dialog, &rect)) {
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  const int left =
+      std::max(work.left, work.left + (work.right - work.left - (rect.right - rect.left)) / 2);
+  const int top =
+      std::max(work.top, work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2);
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The dialog's hook (the flags ask for one): it places the dialog once its layout is done. An
+// Explorer-style hook is a child of the dialog, so the dialog is its parent.
+UINT_PTR CALLBACK DialogHook(HWND hook, UINT message, WPARAM, LPARAM lparam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == CDN_INITDONE) {
+    CentreOnWorkArea(GetParent(hook));
+  }
+  return 0;
+}
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::optional<Win32Application> StartWin32Application(HINSTANCE instance, std::string* reason) {
+  const HICON icon = LoadIconW(instance, L"MAINICON");
+  if (!RegisterClasses(instance, icon)) {
+    *reason = Refusal(texts::kWindowRefused, GetLastError());
+    return std::nullopt;
+  }
+  // A zero-sized window in the middle of the screen: the failure box it owns opens there.
+  const HWND window =
+      CreateWindowExW(0, kApplicationClass, L"",
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                      nullptr, nullptr, instance, nullptr);
+  if (!window) {
+    *reason = Refusal(texts::kWindowRefused, GetLastError());
+    return std::nullopt;
+  }
+  if (icon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  return Win32Application{instance, icon, window};
+}
+
+void ShowLastResortReport(std::string_view program_name, std::string_view reason) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program_name.size()), program_name.data(),
+               static_cast<int>(reason.size()), reason.data());
+  // A GUI program's user never sees stderr. The reasons are the programs' own ASCII texts.
+  MessageBoxW(nullptr, AnsiToWide(reason).c_str(), AnsiToWide(program_name).c_str(),
+              MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+Win32Toolkit::Win32Toolkit(const Win32Application& application)
+    : instance_(application.instance), application_window_(application.window) {
+  SetWindowLongPtrW(application_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Toolkit::~Win32Toolkit() {
+  if (timer_window_) {
+    KillTimer(timer_window_, kTimerId);
+    DestroyWindow(timer_window_);
+  }
+  if (form_) DestroyWindow(form_);
+  DestroyWindow(application_window_);
+  if (font_) DeleteObject(font_);
+}
+
 void Win32Toolkit::SetApplicationTitle(std::string_view title) {
-  if (application_window_) SetWindowTextW(application_window_, Widen(CP_ACP, title).c_str());
+  SetWindowTextW(application_window_, AnsiToWide(title).c_str());
 }
 
 bool Win32Toolkit::CreateWindow(const WindowProperties& properties, std::string* reason) {
-  if (!application_window_) {
-    *reason = "cannot create the application window (error " + std::to_string(GetLastError()) + ")";
-    return false;
-  }
-  bounds_ = properties.bounds;
+  const WindowBounds& bounds = properties.bounds;
   form_ = CreateWindowExW(0, kFormClass, Cp932ToWide(properties.caption).c_str(),
-                          WS_OVERLAPPEDWINDOW, bounds_.left, bounds_.top, bounds_.width,
-                          bounds_.height, application_window_, nullptr, instance_, this);
+                          WS_OVERLAPPEDWINDOW, bounds.left, bounds.top, bounds.width, bounds.height,
+                          application_window_, nullptr, instance_, this);
   if (!form_) {
-    *reason = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
+    *reason = Refusal(texts::kWindowRefused, GetLastError());
     return false;
   }
+  on_close_ = properties.on_close;
   font_ = CreateFontW(properties.font_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH, Cp932ToWide(properties.font_name).c_str());
@@ -120,7 +150,6 @@ bool Win32Toolkit::CreateWindow(const WindowProperties& properties, std::string*
 }
 
 void Win32Toolkit::SetWindowBounds(const WindowBounds& bounds) {
-  bounds_ = bounds;
   if (form_) {
     SetWindowPos(form_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -145,7 +174,7 @@ std::optional<std::string> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& 
     filter += Cp932ToWide(entry.pattern) + L'\0';
   }
   filter += L'\0';
-  const std::wstring initial_folder = Widen(CP_ACP, request.initial_folder);
+  const std::wstring initial_folder = AnsiToWide(request.initial_folder);
   std::vector<wchar_t> name(kNameBufferLength, L'\0');
 
   OPENFILENAMEW dialog = {};
@@ -160,7 +189,8 @@ std::optional<std::string> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& 
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
   dialog.lpfnHook = DialogHook;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  return ToAnsi(name.data());
+  // The wide name as the file system opens it: ANSI when the code page holds it whole.
+  return PathFromWide(name.data());
 }
 
 void Win32Toolkit::ShowFailureBox(std::string_view caption, std::string_view text) {
@@ -172,7 +202,7 @@ void Win32Toolkit::ShowFailureBox(std::string_view caption, std::string_view tex
   for (HWND window : windows) {
     if (window != application_window_) EnableWindow(window, FALSE);
   }
-  MessageBoxW(application_window_, Cp932ToWide(text).c_str(), Widen(CP_ACP, caption).c_str(),
+  MessageBoxW(application_window_, Cp932ToWide(text).c_str(), AnsiToWide(caption).c_str(),
               MB_OK | MB_ICONSTOP);
   for (HWND window : windows) {
     if (window != application_window_) EnableWindow(window, TRUE);
@@ -182,7 +212,6 @@ void Win32Toolkit::ShowFailureBox(std::string_view caption, std::string_view tex
 
 void Win32Toolkit::ShowWindow() {
   if (!form_) return;
-  form_shown_ = true;
   // The zero-sized application window gives the taskbar button with the title.
   ::ShowWindow(application_window_, SW_SHOWNOACTIVATE);
   ::ShowWindow(form_, SW_SHOW);
@@ -198,6 +227,10 @@ int Win32Toolkit::RunLoop() {
 }
 
 void Win32Toolkit::Quit(int code) { PostQuitMessage(code); }
+
+void Win32Toolkit::ReportStartFailure(std::string_view program_name, std::string_view reason) {
+  ShowLastResortReport(program_name, reason);
+}
 
 LRESULT CALLBACK Win32Toolkit::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -222,9 +255,12 @@ LRESULT Win32Toolkit::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
       reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {1, 1};
       return 0;
     case WM_CLOSE:
-      // Closed from outside (its taskbar button): the main window ends the program, a window
-      // that is not yet the main window stays.
-      if (form_shown_) PostQuitMessage(0);
+      // Closed from outside (the taskbar button closes the application window): the shell
+      // decides, as for a tick. No window is destroyed here; the program ends through its loop.
+      if (on_close_) {
+        const std::function<void()> on_close = on_close_;
+        on_close();
+      }
       return 0;
     default:
       break;

@@ -5,6 +5,7 @@
 #include "csv/model_limits.h"
 #include "export/export_file.h"
 #include "platform/text.h"
+#include "platform/wide_names.h"
 
 namespace csv2kvn {
 namespace {
@@ -27,7 +28,9 @@ std::string StemOf(const CsvSource& source, const PathSyntax& syntax,
                    const ConversionOptions& options) {
   if (options.source_stem) return *options.source_stem;
   if (source.bytes) return {};
-  return std::string(SourceStem(FileNameToCp932(FileNamePart(source.path, syntax))));
+  // SourcePath is the file system's bytes; a name marked as beyond them (wide_names.h) is
+  // opened as it is spelled and titled by those bytes.
+  return std::string(SourceStem(FileNameToCp932(FileNamePart(PathBytes(source.path), syntax))));
 }
 
 ConversionSummary Measure(const LineTable& table, Measurement* measurement) {
@@ -52,8 +55,8 @@ ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& sou
 ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
                              const std::string& export_path, const PathSyntax& syntax,
                              LineTable& table, const ConversionOptions& options) {
-  if (!source.bytes && source.path.size() > kMaxPathBytes) {
-    throw SourcePathTooLong(source.path.size());
+  if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
+    throw SourcePathTooLong(PathBytes(source.path).size());
   }
   if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
   LoadSource(file_system, source, options, table);
@@ -67,8 +70,8 @@ ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
 ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& source,
                                       const PathSyntax& syntax, LineTable& table,
                                       const ConversionOptions& options, std::string* content) {
-  if (!source.bytes && source.path.size() > kMaxPathBytes) {
-    throw SourcePathTooLong(source.path.size());
+  if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
+    throw SourcePathTooLong(PathBytes(source.path).size());
   }
   LoadSource(file_system, source, options, table);
   Measurement measurement;

@@ -50,7 +50,7 @@ std::vector<Cp932Text> AllCp932Texts() {
           kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
           kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
           kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
-          kDialogFilter,      kFormFontName};
+          kDialogFilter,      kFormFontName,      kProgramPathUnreadable};
 }
 
 }  // namespace texts

@@ -95,6 +95,13 @@ inline constexpr Cp932Text kExportPathTooLong{
     "\xb3 %d \x83\x6f\x83\x43\x83\x67\x82\xaa\x8f\xe3\x8c\xc0\x82\xcc %d "
     "\x83\x6f\x83\x43\x83\x67\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7"};
 
+// The desktop program refuses to start when it cannot tell its own folder whole: the export file
+// would land elsewhere. A folder too deep for the export path gets kExportPathTooLong.
+inline constexpr Cp932Text kProgramPathUnreadable{
+    "プログラムのパスを読み取れません",
+    "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xcc\x83\x70\x83\x58\x82\xf0\x93\xc7\x82"
+    "\xdd\x8e\xe6\x82\xea\x82\xdc\x82\xb9\x82\xf1"};
+
 // A file too large to be held in memory.
 inline constexpr Cp932Text kOutOfMemory{
     "メモリが不足しています",
@@ -117,6 +124,8 @@ inline constexpr std::string_view kNoDisplay =
     "cannot create the window: no display (DISPLAY is not set)";
 inline constexpr std::string_view kWindowRefused = "cannot create the window";
 inline constexpr std::string_view kTimerRefused = "cannot create the timer";
+// The application title when the program file's name cannot be read.
+inline constexpr std::string_view kFallbackTitle = "csv2kvn";
 
 // The command-line tools' messages, in the user's language (UserLanguage).
 

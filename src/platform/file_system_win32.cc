@@ -1,5 +1,6 @@
-// The Win32 file layer: the A functions with the system's ANSI paths, and GetLastError as the
-// code of every failure, so the codes are Windows' own.
+// The Win32 file layer: the W functions over each path's wide name (an ANSI path widened as the
+// A functions would widen it, a marked one from its UTF-8: wide_names.h), and GetLastError as
+// the code of every failure, so the codes are Windows' own.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/path_syntax.h"
+#include "platform/wide_names_win32.h"
 
 namespace csv2kvn {
 namespace {
@@ -19,25 +20,25 @@ FileHandle FromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handl
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 // A short name, so the temporary file's path stays within MAX_PATH wherever the export path does.
-std::string TemporaryName(unsigned attempt) {
+std::wstring TemporaryName(unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const unsigned seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^
                         (counter.fetch_add(1) << 20) ^ attempt * 40503u;
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = "~";
+  std::wstring name = L"~";
   unsigned value = seed;
   for (int i = 0; i < 6; ++i) {
     name += kLetters[value % (sizeof(kLetters) - 1)];
     value = value / (sizeof(kLetters) - 1) + (value << 27);
   }
-  return name + ".tmp";
+  return name + L".tmp";
 }
 
 class Win32FileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
     *file = FromHandle(handle);
     return error::kSuccess;
@@ -65,7 +66,8 @@ class Win32FileSystem : public FileSystem {
                               FileHandle* file) override {
     // Probe the target as creating it for writing would open it, without touching its content:
     // a missing folder gives 3, a read-only file 5, a file another process holds 32.
-    const HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const std::wstring wide_path = WidePath(path);
+    const HANDLE probe = CreateFileW(wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
       CloseHandle(probe);
@@ -73,13 +75,14 @@ class Win32FileSystem : public FileSystem {
       return code;
     }
 
-    const std::string folder(FolderPart(path, NativePathSyntax()));
+    // The folder part of the wide name: there a "\\" is always a delimiter.
+    const std::wstring folder = wide_path.substr(0, wide_path.find_last_of(L"\\/:") + 1);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      std::string candidate = folder + TemporaryName(attempt);
-      const HANDLE handle = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+      const std::wstring candidate = folder + TemporaryName(attempt);
+      const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
-        *temp_path = std::move(candidate);
+        *temp_path = PathFromWide(candidate);
         *file = FromHandle(handle);
         return error::kSuccess;
       }
@@ -110,7 +113,7 @@ class Win32FileSystem : public FileSystem {
 
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
     // Write-through: the call returns once the move has reached the disk.
-    if (!MoveFileExA(from.c_str(), to.c_str(),
+    if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return GetLastError();
     }
@@ -118,7 +121,7 @@ class Win32FileSystem : public FileSystem {
   }
 
   ErrorCode Delete(const std::string& path) override {
-    if (!DeleteFileA(path.c_str())) return GetLastError();
+    if (!DeleteFileW(WidePath(path).c_str())) return GetLastError();
     return error::kSuccess;
   }
 };

@@ -5,7 +5,9 @@
 
 namespace csv2kvn {
 
-/// The full path of the running program's file; empty when the system cannot tell.
+/// The full path of the running program's file, read whole; empty when the system cannot give
+/// it whole (on Windows also when the ANSI code page cannot hold one of its characters). The
+/// programs refuse to start then, rather than work in some other folder.
 std::string ProgramFilePath();
 
 }  // namespace csv2kvn

@@ -1,0 +1,9 @@
+#include "platform/arguments.h"
+
+namespace csv2kvn {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace csv2kvn
