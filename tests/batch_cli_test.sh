@@ -138,7 +138,7 @@ title=$(od -An -tx1 -j 148 -N 6 "$work/title.kvn" | tr -d ' \n')
 # Every export that a conversion above wrote (not those that a failure left holding 'earlier'):
 # kvn check finds it sound.
 for export in "$work"/*.kvn; do
-  [ "$(head -c 7 "$export")" = earlier ] || check_export "$export"
+  cmp -s "$export" <(printf earlier) || check_export "$export"
 done
 
 [ "$failures" -eq 0 ] && echo "batch_cli: all passed"
