@@ -393,7 +393,8 @@ inline constexpr std::string_view kKvnProgramHelp =
     "  csv FILE       the heading and body records as CSV again\n"
     "  diff A B       'identical', or the first difference between A and B\n"
     "\n"
-    "'-' as FILE reads standard input. 'kvn COMMAND --help' tells more of each command.\n"
+    "'-' as FILE reads standard input; '--' ends the options. 'kvn COMMAND --help' tells more\n"
+    "of each command.\n"
     "\n"
     "options:\n"
     "  -h, --help     show this help and exit\n"
@@ -401,7 +402,7 @@ inline constexpr std::string_view kKvnProgramHelp =
     "\n"
     "Messages are in Japanese under a Japanese locale, in English otherwise; 'ok' and\n"
     "'identical' stay as they are. This help is in English only.\n"
-    "exit status: 0 success, 1 a file is unsound, differs or cannot be read, 2 wrong usage\n";
+    "exit status: as each command's help says; 2 is wrong usage\n";
 
 inline constexpr std::string_view kKvnCheckHelp =
     "usage: kvn check FILE...\n"
