@@ -53,7 +53,10 @@ class Words {
   // A byte as a reader recognises it: "'~' (0x7E)", or only its number where it does not print.
   std::string Byte(std::uint64_t byte) const {
     if (byte >= 0x21 && byte <= 0x7E) {
-      return "'" + std::string(1, static_cast<char>(byte)) + "' (" + Hex(byte) + ")";
+      char text[16];
+      std::snprintf(text, sizeof text, "'%c' (0x%02X)", static_cast<char>(byte),
+                    static_cast<unsigned>(byte));
+      return text;
     }
     if (byte == 0x20) return (*this)(texts::kKvnSpaceByte);
     return Hex(byte);
@@ -143,6 +146,13 @@ std::string FaultText(const readback::Inconsistency& f, const Words& say) {
       return say(texts::kKvnTrailingBytes, {N(f.expected)});
   }
   return {};
+}
+
+// A cell whose padding differs, its spaces seen between brackets.
+std::string Bracketed(std::string text) {
+  text.insert(text.begin(), '[');
+  text.push_back(']');
+  return text;
 }
 
 const ToolText& HeaderFieldName(readback::HeaderField field) {
@@ -262,7 +272,7 @@ std::string DiffReport(std::string_view path_a, std::string_view path_b,
                                                              {number, ShownValue(d.column_name)});
       if (d.padding) {
         return say(texts::kKvnDiffPadding, {record, column}) + "\n" +
-               both("[" + ShownValue(d.a) + "]", "[" + ShownValue(d.b) + "]");
+               both(Bracketed(ShownValue(d.a)), Bracketed(ShownValue(d.b)));
       }
       return say(texts::kKvnDiffCell, {record, column}) + "\n" +
              both(say.Value(d.a), say.Value(d.b));
