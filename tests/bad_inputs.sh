@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Bad inputs through csv2kvn-batch, end to end on the real file system: each gets its message and
-# exit status, and the earlier export file stays byte for byte, with no temporary file left.
-#   bad_inputs.sh BATCH            every case but the full disk
-#   bad_inputs.sh BATCH full-disk  the kelvane folder on a full file system (needs mount; 77 skips)
+# exit status, and the earlier export file stays byte for byte, with no temporary file left; with
+# KVN, kvn check finds every export that a conversion wrote sound.
+#   bad_inputs.sh BATCH [all [KVN]]   every case but the full disk
+#   bad_inputs.sh BATCH full-disk     the kelvane folder on a full file system (needs mount; 77 skips)
 set -uo pipefail
 batch="$1"
 mode="${2:-all}"
+kvn="${3:-}"
 export LC_ALL=ja_JP.UTF-8  # messages in Japanese, on stderr in UTF-8
 
 root="$(mktemp -d /tmp/csv2kvn-bad-XXXXXX)"
@@ -18,6 +20,7 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
+source "$(dirname "$0")/export_checks.sh"
 
 # expect NAME STATUS MESSAGE SOURCE [EXPORT_FOLDER]: runs the batch tool on SOURCE with an earlier
 # export file in place; checks the status, that stderr holds MESSAGE, and, on a failure, that the
@@ -35,6 +38,8 @@ expect() {
   [[ "$said" == *"$message"* ]] || fail "$name: message '$said', expected '$message'"
   if [ "$status" -ne 0 ]; then
     cmp -s "$earlier" "$folder/temp.kvn" || fail "$name: the earlier export changed"
+  elif [ "$got" -eq 0 ]; then
+    check_export "$folder/temp.kvn"
   fi
   local entries
   entries="$(ls -A "$folder")"
@@ -137,6 +142,7 @@ ln -s "$root/other" "$root/app/kelvane/temp.kvn"
 [ -f "$root/app/kelvane/temp.kvn" ] && [ ! -L "$root/app/kelvane/temp.kvn" ] ||
   fail "symbolic link: still a link"
 [ "$(stat -c %s "$root/app/kelvane/temp.kvn")" -eq 972 ] || fail "symbolic link: export not 972 bytes"
+check_export "$root/app/kelvane/temp.kvn"
 echo "temp.kvn as a symbolic link: replaced by the export, linked file untouched"
 
 # temp.kvn is a folder: the export cannot be created there, and the folder stays as it was.

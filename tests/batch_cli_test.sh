@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# csv2kvn-batch end to end: conversions, failures and usage, as a script would see them.
+# csv2kvn-batch end to end: conversions, failures and usage, as a script would see them; with
+# KVN, each export written is checked by kvn check, and a differing one explained by kvn diff.
+# usage: batch_cli_test.sh BATCH DATA [KVN]
 set -u
 batch=$1
 data=$2
+kvn=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/export_checks.sh"
 
 # expect STATUS COMMAND...: runs COMMAND, keeps stdout/stderr in $work/out and $work/err.
 expect() {
@@ -22,10 +26,11 @@ expect() {
 mkdir -p "$work/app/kelvane"
 cp "$batch" "$work/app/"
 expect 0 "$work/app/csv2kvn-batch" "$data/fruit.csv"
-cmp -s "$work/app/kelvane/temp.kvn" "$data/fruit.kvn" || fail "default export differs"
+same_export "$data/fruit.kvn" "$work/app/kelvane/temp.kvn"
+check_export "$work/app/kelvane/temp.kvn"
 
 expect 0 "$batch" "$data/fruit.csv" "$work/out.kvn"
-cmp -s "$work/out.kvn" "$data/fruit.kvn" || fail "explicit export differs"
+same_export "$data/fruit.kvn" "$work/out.kvn"
 
 # has FILE TEXT: FILE holds TEXT (fixed string).
 has() { grep -qF -- "$2" "$1"; }
@@ -82,9 +87,9 @@ grep -q '^csv2kvn-batch [0-9]' "$work/out" || fail "--version"
 # Standard input and output, the title's stem, the summary.
 expect 0 "$batch" - "$work/stdin.kvn" <"$data/fruit.csv"
 expect 0 "$batch" --stem=fruit - "$work/stdin.kvn" <"$data/fruit.csv"
-cmp -s "$work/stdin.kvn" "$data/fruit.kvn" || fail "standard input with --stem differs"
+same_export "$data/fruit.kvn" "$work/stdin.kvn"
 "$batch" "$data/fruit.csv" - >"$work/stdout.kvn" 2>"$work/err" || fail "standard output: $(cat "$work/err")"
-cmp -s "$work/stdout.kvn" "$data/fruit.kvn" || fail "standard output differs"
+same_export "$data/fruit.kvn" "$work/stdout.kvn"
 expect 0 "$batch" -v "$data/fruit.csv" "$work/v.kvn"
 has "$work/err" "2 lines, 2 columns, record length 8, 972 bytes written to $work/v.kvn" ||
   fail "summary: $(cat "$work/err")"
@@ -129,6 +134,12 @@ cp "$data/fruit.csv" "$work/売上.csv"
 expect 0 "$batch" "$work/売上.csv" "$work/title.kvn"
 title=$(od -An -tx1 -j 148 -N 6 "$work/title.kvn" | tr -d ' \n')
 [ "$title" = 5b94848fe35d ] || fail "UTF-8 file name in the title: $title"
+
+# Every export that a conversion above wrote (not those that a failure left holding 'earlier'):
+# kvn check finds it sound.
+for export in "$work"/*.kvn; do
+  cmp -s "$export" <(printf earlier) || check_export "$export"
+done
 
 [ "$failures" -eq 0 ] && echo "batch_cli: all passed"
 exit "$failures"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The export paths that users name, end to end through csv2kvn-batch: each kind gets what it
 # should, and nothing else is touched.
-#   export_paths.sh BATCH DATA_DIR
+#   export_paths.sh BATCH DATA_DIR [KVN]
 set -uo pipefail
 batch=$1
 data=$2
+kvn=${3:-}
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,6 +14,7 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+source "$(dirname "$0")/export_checks.sh"
 cp "$data/fruit.csv" "$work/fruit.csv"
 expected="$data/fruit.kvn"
 
@@ -25,7 +27,8 @@ run() {
 # A regular file is replaced whole.
 printf 'earlier, longer than nothing' >"$work/plain.kvn"
 run "$work/plain.kvn"
-[ "$status" -eq 0 ] && cmp -s "$work/plain.kvn" "$expected" || fail "regular file: $(cat "$work/err")"
+[ "$status" -eq 0 ] || fail "regular file: $(cat "$work/err")"
+same_export "$expected" "$work/plain.kvn" && check_export "$work/plain.kvn"
 
 # A link to a file: its target is replaced, and the link stays a link.
 printf 'earlier' >"$work/target.kvn"

@@ -2,19 +2,22 @@
 # cmake --install of a built tree: the programs and kelvane/ in lib/csv2kvn, bin/ links into it,
 # the menu entry, icons, man pages and licence; the installed csv2kvn-batch converts into its own
 # kelvane/ as an unprivileged user; a prefix outside the home gets the note on kelvane/'s owner.
-# usage: install_layout_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..."
+# With KVN, kvn check finds the export sound and kvn diff explains one that differs.
+# usage: install_layout_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..." [KVN]
 export LC_ALL=C.UTF-8  # English messages
 set -u
 build=$(cd "$1" && pwd)
 data=$(cd "$2" && pwd)
 read -r -a programs <<<"$3"
 read -r -a sizes <<<"$4"
+kvn=${5:-}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$here/install_common.sh"
+source "$here/export_checks.sh"
 desktop=0
 [[ " ${programs[*]} " == *" csv2kvn "* ]] && desktop=1
 
@@ -66,8 +69,8 @@ give_to_user "$work/home"
 cd "$work" || exit 1
 HOME=$work/home as_user "$home_prefix/bin/csv2kvn-batch" fruit.csv 2>"$work/err" ||
   fail "installed csv2kvn-batch: $(cat "$work/err")"
-cmp -s "$home_prefix/lib/csv2kvn/kelvane/temp.kvn" "$data/fruit.kvn" ||
-  fail "the installed csv2kvn-batch's kelvane/temp.kvn differs from fruit.kvn"
+same_export "$data/fruit.kvn" "$home_prefix/lib/csv2kvn/kelvane/temp.kvn"
+check_export "$home_prefix/lib/csv2kvn/kelvane/temp.kvn"
 if [ "$(id -u)" -eq 0 ]; then
   HOME=$work/home as_user "$other_prefix/bin/csv2kvn-batch" fruit.csv 2>"$work/err"
   status=$?

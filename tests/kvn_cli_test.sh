@@ -20,21 +20,28 @@ expect() {
 }
 has() { grep -qF -- "$2" "$work/$1" || fail "$1 lacks '$2': $(cat "$work/$1")"; }
 
-# Usage: 2, one line and the hint.
+# Usage: 2, one line and the hint, as csv2kvn-batch says them.
 expect 2 "$kvn"
 expect 2 "$kvn" bogus
-has err "Try 'kvn --help'."
+has err "Try 'kvn --help' for more information."
 expect 2 "$kvn" --bogus
 [ "$(wc -l <"$work/err")" -eq 2 ] || fail "unknown option: $(cat "$work/err")"
 has err "kvn: unknown option '--bogus'"
 for command in check show csv diff; do
-  expect 0 "$kvn" "$command" --help
-  has out "usage: kvn $command"
+  for help in --help -h; do
+    expect 0 "$kvn" "$command" $help
+    has out "usage: kvn $command"
+  done
   expect 2 "$kvn" "$command" --bogus "$data/fruit.kvn"
-  has err "Try 'kvn $command --help'."
+  [ "$(wc -l <"$work/err")" -eq 2 ] || fail "$command --bogus: $(cat "$work/err")"
+  has err "kvn $command: unknown option '--bogus'"
+  has err "Try 'kvn $command --help' for more information."
 done
-expect 0 "$kvn" --help
-has out "usage: kvn COMMAND"
+for help in --help -h; do
+  expect 0 "$kvn" $help
+  has out "usage: kvn COMMAND"
+done
+has out "Messages are in Japanese under a Japanese locale"
 expect 0 "$kvn" --version
 grep -q '^kvn [0-9]' "$work/out" || fail "--version"
 expect 2 "$kvn" check
@@ -42,6 +49,9 @@ expect 2 "$kvn" show
 expect 2 "$kvn" show "$data/fruit.kvn" "$data/fruit.kvn"
 expect 2 "$kvn" show --records 5-2 "$data/fruit.kvn"
 expect 2 "$kvn" show --records x "$data/fruit.kvn"
+has err "kvn show: invalid record range 'x'"
+expect 2 "$kvn" show "$data/fruit.kvn" --records
+has err "kvn show: option '--records' needs a value"
 expect 2 "$kvn" csv --output-encoding=latin1 "$data/fruit.kvn"
 expect 2 "$kvn" diff "$data/fruit.kvn"
 
@@ -56,9 +66,10 @@ expect 1 "$kvn" check "$data/fruit.kvn" "$work/cut.kvn" "$work/empty.kvn"
 has out "$work/cut.kvn: the file ends at byte 900, inside record 7 (closing): 46 of its 118 bytes"
 has out "$work/empty.kvn: the file is empty"
 expect 1 "$kvn" check "$work/none.kvn"
-has err "kvn: cannot open '$work/none.kvn': no such file (code 2)"
+has err "kvn: cannot open '$work/none.kvn': file not found (code 2: No such file or directory)"
 expect 1 "$kvn" check "$work"
-has err "(code 5)"
+has err "kvn: cannot open '$work': access denied (code 5: "
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line: $(cat "$work/err")"
 
 # show: the header's fields and the table; no pager into a pipe.
 PAGER=false expect 0 "$kvn" show "$data/fruit.kvn"
@@ -105,6 +116,25 @@ has out "$data/fruit.kvn: apple"
 expect 1 "$kvn" diff "$data/fruit.kvn" "$work/cut.kvn"
 expect 2 "$kvn" diff "$data/fruit.kvn" "$work/none.kvn"
 has err "kvn: cannot open '$work/none.kvn'"
+
+# Under a Japanese locale: the messages in Japanese, the words that scripts read as they are.
+ja="env LC_ALL=ja_JP.UTF-8"
+expect 2 $ja "$kvn" check --bogus
+has err "kvn check: 不明なオプション '--bogus'"
+has err "詳しくは 'kvn check --help' を見てください。"
+expect 1 $ja "$kvn" check "$data/fruit.kvn" "$work/cut.kvn" "$work/none.kvn"
+has out "$data/fruit.kvn: ok"
+has out "$work/cut.kvn: ファイルがバイト位置 900 でレコード 7 (終端) の途中で終わっています: 46 / 118 バイト"
+has err "kvn: '$work/none.kvn' を開けません: ファイルが見つかりません (コード 2: No such file or directory)"
+expect 0 $ja "$kvn" diff "$data/fruit.kvn" "$data/fruit.kvn"
+has out "identical"
+expect 1 $ja "$kvn" diff "$data/fruit.kvn" "$work/cr.kvn"
+has out 'レコード 6 (2 行目)、1 列目 "Name" が違います:'
+expect 0 $ja "$kvn" csv "$work/cr.kvn"
+has err "レコード 6 (2 行目) 1 列目: 値に CSV の行を終える CR があります。そのまま書き出しました"
+expect 1 $ja "$kvn" show "$work/cut.kvn"
+has out "レコード数     7 (ヘッダーの後に 7 レコード)"
+has err "kvn: '$work/cut.kvn' はバイト位置 900 でレコード 7 の途中で終わっています"
 
 [ "$failures" -eq 0 ] && echo "kvn_cli: all passed"
 exit "$failures"

@@ -3,18 +3,21 @@
 # folder whose name needs quoting, it holds one folder with the programs, an empty kelvane/, the
 # guide, the licence and the man pages; its csv2kvn-batch converts into that kelvane/; and
 # install-menu-entry registers the menu entry and icons for that folder and removes them again.
-# usage: release_archive_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..."
+# With KVN, kvn check finds the export sound and kvn diff explains one that differs.
+# usage: release_archive_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..." [KVN]
 set -u
 build=$(cd "$1" && pwd)
 data=$(cd "$2" && pwd)
 read -r -a programs <<<"$3"
 read -r -a sizes <<<"$4"
+kvn=${5:-}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$here/install_common.sh"
+source "$here/export_checks.sh"
 desktop=0
 [[ " ${programs[*]} " == *" csv2kvn "* ]] && desktop=1
 
@@ -43,7 +46,8 @@ for file in README.txt LICENSE; do [ -f "$folder/$file" ] || fail "no $file"; do
 cd "$work" || exit 1
 HOME=$work/home as_user "$folder/csv2kvn-batch" fruit.csv 2>"$work/err" ||
   fail "unpacked csv2kvn-batch: $(cat "$work/err")"
-cmp -s "$folder/kelvane/temp.kvn" "$data/fruit.kvn" || fail "kelvane/temp.kvn differs from fruit.kvn"
+same_export "$data/fruit.kvn" "$folder/kelvane/temp.kvn"
+check_export "$folder/kelvane/temp.kvn"
 
 if [ "$desktop" -eq 1 ]; then
   check_entry "$folder/csv2kvn.desktop"

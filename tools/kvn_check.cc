@@ -1,7 +1,9 @@
 // kvn check FILE...: the structure of each file, "ok" or its first inconsistency.
+#include "job/kvn_report.h"
+#include "job/kvn_texts.h"
+#include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"
-#include "kvn_texts.h"
 #include "readback/chunk_reader.h"
 #include "readback/structure_check.h"
 
@@ -9,27 +11,26 @@ namespace csv2kvn {
 
 int RunCheck(const Arguments& args) {
   if (args.operands.empty()) {
-    Say(stderr, kvn_texts::WrongOperands("check", "FILE..."));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE..."}));
   }
   int status = kExitOk;
   for (const std::string& path : args.operands) {
     InputFile file(path);
     if (file.open_code()) {
-      Say(stderr, kvn_texts::CannotOpen(path, file.open_code()));
+      TellFailure(IoFailure(file.open_code(), FileOperation::kOpen, path), args.language);
       status = kExitFailure;
       continue;
     }
     readback::ChunkReader reader(InputFileSystem(), file.handle());
     const readback::CheckOutcome outcome = readback::CheckExport(reader);
     if (outcome.read_error) {
-      Say(stderr, kvn_texts::CannotRead(path, outcome.read_error));
+      TellFailure(IoFailure(outcome.read_error, FileOperation::kRead, path), args.language);
       status = kExitFailure;
     } else if (outcome.inconsistency) {
-      Say(stdout, kvn_texts::CheckFault(path, *outcome.inconsistency));
+      Print(stdout, CheckFault(path, *outcome.inconsistency, args.language));
       status = kExitFailure;
     } else {
-      Say(stdout, kvn_texts::CheckOk(path));
+      Print(stdout, CheckOk(path));
     }
   }
   return status;

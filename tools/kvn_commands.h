@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/failure.h"
+#include "platform/user_language.h"
 #include "readback/byte_sink.h"
 
 namespace csv2kvn {
@@ -16,24 +18,37 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-/// A subcommand's operands and options, as ParseArguments found them.
+/// A subcommand's operands and options, as ParseArguments found them, and the language of its
+/// messages.
 struct Arguments {
+  std::string_view command;
+  Language language = Language::kEnglish;
   std::vector<std::string> operands;
   std::vector<std::pair<std::string, std::string>> options;  // "--name", value
   /// The value of option `name`, if given (the last one counts).
   std::optional<std::string> Option(std::string_view name) const;
 };
 
-/// Parses `args` of `command`: "--help" shows the command's help, "--" ends the options and
-/// "-" is an operand. The options in `known` take a value ("--name=VALUE" or "--name VALUE").
+/// Parses `args` of `command`: "-h" and "--help" show the command's help, "--" ends the options
+/// and "-" is an operand. The options in `known` take a value ("--name=VALUE" or "--name VALUE").
 /// Gives the exit code when the command is done already (help, wrong usage), else nothing.
-std::optional<int> ParseArguments(std::string_view command, const std::vector<std::string>& args,
+std::optional<int> ParseArguments(const std::vector<std::string>& args,
                                   const std::vector<std::string_view>& known, Arguments* out);
 
-/// Writes UTF-8 `text` to `stream` (a Windows console takes it as Unicode).
-void Say(std::FILE* stream, const std::string& text);
+/// Writes `text`, in the encoding of the system's messages, to `stream` (converted for a
+/// terminal or console).
+void Print(std::FILE* stream, std::string_view text);
 
-/// Rendered code page 932 lines for the terminal: converted to UTF-8 on the way.
+/// One message line on stderr: "kvn: " and `text`.
+void Tell(std::string_view text);
+
+/// What failed, as DescribeFailure says it: the operation, the path, the reason and the code.
+void TellFailure(const Failure& failure, Language language);
+
+/// A usage error of `args.command`: one line, then where the help is. Gives kExitUsage.
+int UsageError(const Arguments& args, std::string_view text);
+
+/// Rendered code page 932 lines for the terminal, converted on the way (WriteCp932Text).
 class DisplaySink : public readback::ByteSink {
  public:
   explicit DisplaySink(std::FILE* stream) : stream_(stream) {}

@@ -27,12 +27,6 @@ bool OnPath(const std::string& program) {
 
 void UseBinaryStandardStreams() {}
 
-void WriteText(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-std::string DisplayPath(std::string_view path) { return std::string(path); }
-
 std::FILE* OpenPager() {
   if (!isatty(STDOUT_FILENO)) return nullptr;
   // The user's own choice of program, run by the shell as every pager-using tool runs it.

@@ -1,11 +1,11 @@
 // kvn csv FILE: the heading and body records as CSV lines again, on standard output.
+#include <cerrno>
 #include <cstdio>
 
+#include "job/kvn_report.h"
+#include "job/kvn_texts.h"
 #include "kvn_commands.h"
-#include "kvn_console.h"
-#include "kvn_display.h"
 #include "kvn_opened_export.h"
-#include "kvn_texts.h"
 #include "platform/text.h"
 #include "readback/csv_writer.h"
 
@@ -32,40 +32,40 @@ class CsvSink : public readback::ByteSink {
 }  // namespace
 
 int RunCsv(const Arguments& args) {
+  const Language language = args.language;
   if (args.operands.size() != 1) {
-    Say(stderr, kvn_texts::WrongOperands("csv", "FILE"));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnExpectedOperands, language, {"FILE"}));
   }
   const std::string encoding = args.Option("--output-encoding").value_or("cp932");
   if (encoding != "cp932" && encoding != "utf-8") {
-    Say(stderr, kvn_texts::BadEncoding(encoding));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnBadEncoding, language, {encoding}));
   }
-  OpenedExport file(args.operands[0]);
+  OpenedExport file(args.operands[0], language);
   if (!file.ok()) {
-    Say(stderr, file.message());
+    Tell(file.message());
     return kExitFailure;
   }
   readback::ExportRecords& records = file.records();
   if (records.layout().guessed()) {
-    Say(stderr, kvn_texts::GuessedWidths(file.path(), records.layout().listed,
-                                         records.layout().widths.size()));
+    Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
+                       language));
   }
   CsvSink sink(encoding == "utf-8");
   const readback::CsvOutcome outcome =
       readback::WriteCsv(records, sink, [&](const readback::CsvWarning& warning) {
-        Say(stderr, kvn_texts::CsvWarningText(file.path(), warning));
+        Tell(CsvWarningText(file.path(), warning, language));
       });
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Say(stderr, kvn_texts::CannotWrite(error::kWriteFault));
+    TellFailure(IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite, "-"),
+                language);
     return kExitFailure;
   }
   const std::string problem = file.Problem(outcome.status);
   if (!problem.empty()) {
-    Say(stderr, problem);
+    Tell(problem);
     return kExitFailure;
   }
-  if (outcome.drift) Say(stderr, kvn_texts::CsvDrift(file.path(), *outcome.drift));
+  if (outcome.drift) Tell(CsvDrift(file.path(), *outcome.drift, language));
   return kExitOk;
 }
 

@@ -1,39 +1,37 @@
 // kvn diff A B: "identical", or the first difference between two export files.
+#include "job/kvn_report.h"
+#include "job/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
-#include "kvn_texts.h"
 #include "readback/export_diff.h"
 
 namespace csv2kvn {
 
 int RunDiff(const Arguments& args) {
   if (args.operands.size() != 2) {
-    Say(stderr, kvn_texts::WrongOperands("diff", "A B"));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"A B"}));
   }
   const std::string& path_a = args.operands[0];
   const std::string& path_b = args.operands[1];
-  OpenedExport a(path_a);
+  OpenedExport a(path_a, args.language);
   if (!a.ok()) {
-    Say(stderr, a.message());
+    Tell(a.message());
     return kExitUsage;
   }
-  OpenedExport b(path_b);
+  OpenedExport b(path_b, args.language);
   if (!b.ok()) {
-    Say(stderr, b.message());
+    Tell(b.message());
     return kExitUsage;
   }
   const readback::DiffOutcome outcome = readback::DiffExports(a.records(), b.records());
   if (outcome.error) {
-    Say(stderr, kvn_texts::CannotRead(outcome.failed_side == 1 ? path_a : path_b, outcome.error));
+    TellFailure(
+        IoFailure(outcome.error, FileOperation::kRead, outcome.failed_side == 1 ? path_a : path_b),
+        args.language);
     return kExitUsage;
   }
-  if (outcome.difference.kind == readback::DifferenceKind::kNone) {
-    Say(stdout, kvn_texts::kIdentical);
-    return kExitOk;
-  }
-  Say(stdout, kvn_texts::DiffReport(path_a, path_b, outcome.difference));
-  return kExitFailure;
+  Print(stdout, DiffReport(path_a, path_b, outcome.difference, args.language));
+  return outcome.difference.kind == readback::DifferenceKind::kNone ? kExitOk : kExitFailure;
 }
 
 }  // namespace csv2kvn

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "job/kvn_texts.h"
+#include "job/report.h"
+#include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
-#include "kvn_display.h"
-#include "kvn_texts.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -21,12 +22,25 @@ std::optional<std::string> Arguments::Option(std::string_view name) const {
   return value;
 }
 
-void Say(std::FILE* stream, const std::string& text) { WriteText(stream, text); }
+void Print(std::FILE* stream, std::string_view text) { WriteNativeText(stream, text); }
+
+void Tell(std::string_view text) { Print(stderr, "kvn: " + std::string(text) + "\n"); }
+
+void TellFailure(const Failure& failure, Language language) {
+  Tell(DescribeFailure(failure, language));
+}
+
+int UsageError(const Arguments& args, std::string_view text) {
+  const std::string program = args.command.empty() ? "kvn" : "kvn " + std::string(args.command);
+  Print(stderr, program + ": " + std::string(text) + "\n");
+  Print(stderr, Say(texts::kKvnTryHelp, args.language, {program}) + "\n");
+  return kExitUsage;
+}
 
 // The renderer has shown control bytes as "." already; its line ends stay.
-void DisplaySink::Write(std::string_view bytes) { WriteText(stream_, Cp932ToUtf8(bytes)); }
+void DisplaySink::Write(std::string_view bytes) { WriteCp932Text(stream_, bytes); }
 
-std::optional<int> ParseArguments(std::string_view command, const std::vector<std::string>& args,
+std::optional<int> ParseArguments(const std::vector<std::string>& args,
                                   const std::vector<std::string_view>& known, Arguments* out) {
   bool options_done = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -39,25 +53,21 @@ std::optional<int> ParseArguments(std::string_view command, const std::vector<st
       options_done = true;
       continue;
     }
-    if (arg == "--help") {
-      Say(stdout, kvn_texts::HelpOf(command));
+    if (arg == "-h" || arg == "--help") {
+      Print(stdout, texts::KvnHelpOf(out->command));
       return kExitOk;
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     bool is_known = false;
     for (std::string_view option : known) is_known = is_known || option == name;
-    if (!is_known) {
-      Say(stderr, kvn_texts::UnknownOption(command, arg));
-      return kExitUsage;
-    }
+    if (!is_known) return UsageError(*out, Say(texts::kUnknownOption, out->language, {arg}));
     if (equals != std::string::npos) {
       out->options.emplace_back(name, arg.substr(equals + 1));
     } else if (i + 1 < args.size()) {
       out->options.emplace_back(name, args[++i]);
     } else {
-      Say(stderr, kvn_texts::UnknownOption(command, arg));
-      return kExitUsage;
+      return UsageError(*out, Say(texts::kKvnMissingValue, out->language, {name}));
     }
   }
   return std::nullopt;
@@ -65,19 +75,18 @@ std::optional<int> ParseArguments(std::string_view command, const std::vector<st
 
 namespace {
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, Language language) {
   UseBinaryStandardStreams();
-  if (argc < 2) {
-    Say(stderr, kvn_texts::MissingCommand());
-    return kExitUsage;
-  }
+  Arguments program;
+  program.language = language;
+  if (argc < 2) return UsageError(program, Say(texts::kKvnMissingCommand, language));
   const std::string_view first = argv[1];
-  if (first == "--help") {
-    Say(stdout, kvn_texts::kProgramHelp);
+  if (first == "-h" || first == "--help") {
+    Print(stdout, texts::kKvnProgramHelp);
     return kExitOk;
   }
   if (first == "--version") {
-    Say(stdout, kvn_texts::Version(CSV2KVN_VERSION));
+    Print(stdout, "kvn " + std::string(CSV2KVN_VERSION) + "\n");
     return kExitOk;
   }
   using Command = int (*)(const Arguments&);
@@ -93,28 +102,30 @@ int Run(int argc, char** argv) {
   for (const Entry& entry : kCommands) {
     if (entry.name != first) continue;
     Arguments args;
-    if (auto done = ParseArguments(entry.name, std::vector<std::string>(argv + 2, argv + argc),
-                                   entry.options, &args)) {
+    args.command = entry.name;
+    args.language = language;
+    if (auto done =
+            ParseArguments(std::vector<std::string>(argv + 2, argv + argc), entry.options, &args)) {
       return *done;
     }
     return entry.run(args);
   }
+  const std::string given(first);
   if (!first.empty() && first[0] == '-') {
-    Say(stderr, kvn_texts::UnknownOption("", first));
-  } else {
-    Say(stderr, kvn_texts::UnknownCommand(first));
+    return UsageError(program, Say(texts::kUnknownOption, language, {given}));
   }
-  return kExitUsage;
+  return UsageError(program, Say(texts::kKvnUnknownCommand, language, {given}));
 }
 
 }  // namespace
 }  // namespace csv2kvn
 
 int main(int argc, char** argv) {
+  const csv2kvn::Language language = csv2kvn::UserLanguage();
   try {
-    return csv2kvn::Run(argc, argv);
+    return csv2kvn::Run(argc, argv, language);
   } catch (const std::bad_alloc&) {
-    csv2kvn::Say(stderr, csv2kvn::kvn_texts::kOutOfMemory);
+    csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemoryReason, language));
     return csv2kvn::kExitFailure;
   }
 }

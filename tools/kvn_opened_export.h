@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "job/kvn_report.h"
+#include "job/report.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"
-#include "kvn_texts.h"
 #include "readback/chunk_reader.h"
 #include "readback/export_records.h"
 
@@ -15,19 +16,21 @@ namespace csv2kvn {
 
 class OpenedExport {
  public:
-  explicit OpenedExport(const std::string& path) : path_(path), file_(path) {
+  OpenedExport(const std::string& path, Language language)
+      : path_(path), language_(language), file_(path) {
     if (file_.open_code()) {
-      message_ = kvn_texts::CannotOpen(path, file_.open_code());
+      message_ =
+          DescribeFailure(IoFailure(file_.open_code(), FileOperation::kOpen, path), language);
       return;
     }
     reader_.emplace(InputFileSystem(), file_.handle());
     records_.emplace(*reader_);
     switch (records_->Open()) {
       case readback::ReadStatus::kFailed:
-        message_ = kvn_texts::CannotRead(path, records_->error());
+        message_ = ReadFailure();
         break;
       case readback::ReadStatus::kCut:
-        message_ = kvn_texts::NotAnExport(path, records_->cut_record(), records_->cut_offset());
+        message_ = NotAnExport(path, records_->cut_record(), records_->cut_offset(), language_);
         break;
       default:
         break;
@@ -42,16 +45,20 @@ class OpenedExport {
 
   /// The message for how the reading that `status` ended went wrong, or "" when it went well.
   std::string Problem(readback::ReadStatus status) const {
-    if (status == readback::ReadStatus::kFailed)
-      return kvn_texts::CannotRead(path_, records_->error());
+    if (status == readback::ReadStatus::kFailed) return ReadFailure();
     if (status == readback::ReadStatus::kCut) {
-      return kvn_texts::EndsInside(path_, records_->cut_record(), records_->cut_offset());
+      return EndsInside(path_, records_->cut_record(), records_->cut_offset(), language_);
     }
     return {};
   }
 
  private:
+  std::string ReadFailure() const {
+    return DescribeFailure(IoFailure(records_->error(), FileOperation::kRead, path_), language_);
+  }
+
   std::string path_;
+  Language language_;
   InputFile file_;
   std::optional<readback::ChunkReader> reader_;
   std::optional<readback::ExportRecords> records_;

@@ -2,10 +2,12 @@
 #include <charconv>
 #include <cstdint>
 
+#include "job/kvn_report.h"
+#include "job/kvn_texts.h"
+#include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
 #include "kvn_opened_export.h"
-#include "kvn_texts.h"
 #include "readback/table_render.h"
 
 namespace csv2kvn {
@@ -45,32 +47,31 @@ std::string WidthsText(const std::vector<int>& widths) {
 
 int RunShow(const Arguments& args) {
   if (args.operands.size() != 1) {
-    Say(stderr, kvn_texts::WrongOperands("show", "FILE"));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE"}));
   }
   readback::RecordRange range;
   if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
-    Say(stderr, kvn_texts::BadRange(*text));
-    return kExitUsage;
+    return UsageError(args, Say(texts::kKvnBadRange, args.language, {*text}));
   }
-  OpenedExport file(args.operands[0]);
+  OpenedExport file(args.operands[0], args.language);
   if (!file.ok()) {
-    Say(stderr, file.message());
+    Tell(file.message());
     return kExitFailure;
   }
   readback::ExportRecords& records = file.records();
   const readback::ColumnLayout& layout = records.layout();
   std::FILE* pager = OpenPager();
   std::FILE* out = pager ? pager : stdout;
-  Say(out, kvn_texts::ShowHeader(file.path(), records.header(), records.title_body(),
-                                 WidthsText(layout.widths), layout.listed, layout.widths.size()));
+  Print(out,
+        ShowHeader(file.path(), records.header(), records.title_body(), WidthsText(layout.widths),
+                   layout.listed, layout.widths.size(), args.language));
   DisplaySink sink(out);
   const readback::ReadStatus status =
-      readback::RenderTable(records, range, kvn_texts::kRecordNumberLabel, sink);
+      readback::RenderTable(records, range, texts::kKvnRecordNumberLabel, sink);
   if (pager) ClosePager(pager);
   const std::string problem = file.Problem(status);
   if (!problem.empty()) {
-    Say(stderr, problem);
+    Tell(problem);
     return kExitFailure;
   }
   return kExitOk;

@@ -1,5 +1,6 @@
 #include "job/texts.h"
 
+#include "job/kvn_texts.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -40,17 +41,20 @@ std::string Say(const ToolText& text, Language language,
 namespace texts {
 
 std::vector<Cp932Text> AllCp932Texts() {
-  return {kCannotOpen.ja,     kCannotRead.ja,     kCannotClose.ja,     kCannotCreate.ja,
-          kCannotWrite.ja,    kCannotReplace.ja,  kCannotDelete.ja,    kCode.ja,
-          kIoErrorReason.ja,  kLfOnlyHint.ja,     kWarning.ja,         kLfOnlyWarning.ja,
-          kBomWarning.ja,     kUtf8Warning.ja,    kUnmappable.ja,      kNotUtf8.ja,
-          kUnknownOption.ja,  kMissingSource.ja,  kTooManyOperands.ja, kEmptyOperand.ja,
-          kBadOptionValue.ja, kTryHelp.ja,        kNoProgramFolder.ja, kSameFile.ja,
-          kSummary.ja,        kFileNotFound,      kPathNotFound,       kTooManyOpenFiles,
-          kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
-          kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
-          kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
-          kDialogFilter,      kFormFontName,      kProgramPathUnreadable};
+  std::vector<Cp932Text> all = {
+      kCannotOpen.ja,     kCannotRead.ja,     kCannotClose.ja,     kCannotCreate.ja,
+      kCannotWrite.ja,    kCannotReplace.ja,  kCannotDelete.ja,    kCode.ja,
+      kIoErrorReason.ja,  kLfOnlyHint.ja,     kWarning.ja,         kLfOnlyWarning.ja,
+      kBomWarning.ja,     kUtf8Warning.ja,    kUnmappable.ja,      kNotUtf8.ja,
+      kUnknownOption.ja,  kMissingSource.ja,  kTooManyOperands.ja, kEmptyOperand.ja,
+      kBadOptionValue.ja, kTryHelp.ja,        kNoProgramFolder.ja, kSameFile.ja,
+      kSummary.ja,        kFileNotFound,      kPathNotFound,       kTooManyOpenFiles,
+      kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
+      kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
+      kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
+      kDialogFilter,      kFormFontName,      kProgramPathUnreadable};
+  for (const Cp932Text& text : KvnCp932Texts()) all.push_back(text);
+  return all;
 }
 
 }  // namespace texts

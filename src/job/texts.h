@@ -1,7 +1,7 @@
 // The catalogue: every text that a user of the programs reads, each in one place. The product's
 // own texts are code page 932 bytes, written here beside their readable form (a test checks that
 // the two agree); they are decoded only where they are shown. The command-line tools' own
-// messages are English.
+// messages are English and Japanese; kvn's stand in job/kvn_texts.h.
 #pragma once
 
 #include <initializer_list>

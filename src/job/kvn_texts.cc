@@ -1,0 +1,92 @@
+#include "job/kvn_texts.h"
+
+namespace csv2kvn::texts {
+
+std::string_view KvnHelpOf(std::string_view command) {
+  if (command == "check") return kKvnCheckHelp;
+  if (command == "show") return kKvnShowHelp;
+  if (command == "csv") return kKvnCsvHelp;
+  if (command == "diff") return kKvnDiffHelp;
+  return kKvnProgramHelp;
+}
+
+std::vector<Cp932Text> KvnCp932Texts() {
+  return {kKvnUnknownCommand.ja,
+          kKvnMissingCommand.ja,
+          kKvnMissingValue.ja,
+          kKvnExpectedOperands.ja,
+          kKvnBadRange.ja,
+          kKvnBadEncoding.ja,
+          kKvnTryHelp.ja,
+          kKvnNotAnExport.ja,
+          kKvnEndsInside.ja,
+          kKvnTheHeader.ja,
+          kKvnRecordN.ja,
+          kKvnRoleTitle.ja,
+          kKvnRoleFormat.ja,
+          kKvnRoleSeparator.ja,
+          kKvnRoleHeading.ja,
+          kKvnRoleBody.ja,
+          kKvnRoleClosing.ja,
+          kKvnRoleUnknown.ja,
+          kKvnAtHeaderByte.ja,
+          kKvnAtRecord.ja,
+          kKvnKindAndFlag.ja,
+          kKvnARoleRecord.ja,
+          kKvnSpaceByte.ja,
+          kKvnADigit.ja,
+          kKvnRecordLengthHint.ja,
+          kKvnExpectedFound.ja,
+          kKvnEmptyFile.ja,
+          kKvnHeaderCut.ja,
+          kKvnOddRecordLength.ja,
+          kKvnFieldCountRange.ja,
+          kKvnRecordCountRange.ja,
+          kKvnRecordCountsDiffer.ja,
+          kKvnFileEndsEarly.ja,
+          kKvnRecordCut.ja,
+          kKvnClosingEarly.ja,
+          kKvnClosingMissing.ja,
+          kKvnWidthTooWide.ja,
+          kKvnWidthCount.ja,
+          kKvnWidthSum.ja,
+          kKvnFrameByte.ja,
+          kKvnTrailer.ja,
+          kKvnTailFill.ja,
+          kKvnTrailingBytes.ja,
+          kKvnShowFile.ja,
+          kKvnShowRecordLength.ja,
+          kKvnShowFieldCount.ja,
+          kKvnShowRecordCount.ja,
+          kKvnShowTitle.ja,
+          kKvnShowWidths.ja,
+          kKvnShowGuessed.ja,
+          kKvnCsvCarriageReturn.ja,
+          kKvnCsvEndOfInput.ja,
+          kKvnCsvQuoting.ja,
+          kKvnCsvUnwritable.ja,
+          kKvnCsvFieldCountDrift.ja,
+          kKvnCsvWidthDrift.ja,
+          kKvnCsvGuessedWidths.ja,
+          kKvnDiffEmpty.ja,
+          kKvnDiffRecordLine.ja,
+          kKvnDiffColumn.ja,
+          kKvnDiffNamedColumn.ja,
+          kKvnDiffTitle.ja,
+          kKvnDiffCell.ja,
+          kKvnDiffPadding.ja,
+          kKvnDiffRecordKind.ja,
+          kKvnDiffARecord.ja,
+          kKvnDiffRecordBytes.ja,
+          kKvnDiffEndsAfter.ja,
+          kKvnDiffEndsInside.ja,
+          kKvnDiffHeaderField.ja,
+          kKvnDiffRecordLength.ja,
+          kKvnDiffFieldCount.ja,
+          kKvnDiffRecordCount.ja,
+          kKvnDiffSecondRecordCount.ja,
+          kKvnDiffWidth.ja,
+          kKvnDiffHeaderByte.ja};
+}
+
+}  // namespace csv2kvn::texts
