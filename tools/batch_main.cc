@@ -11,6 +11,7 @@
 #include "job/working_paths.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
 #include "platform/text.h"
@@ -35,6 +36,7 @@ int ReportFailure(const csv2kvn::Failure& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  csv2kvn::InstallInterruptCleanup();
   std::string operands[2];
   int count = 0;
   bool options_done = false;
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
     return ReportFailure(failure);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "csv2kvn-batch: %s\n", csv2kvn::texts::kBatchOutOfMemory.data());
+    return kExitFailure;
+  } catch (...) {
+    std::fputs("csv2kvn-batch: ", stderr);
+    csv2kvn::WriteCp932Text(stderr, csv2kvn::ReportText(csv2kvn::CurrentFailureMessage()));
+    std::fputc('\n', stderr);
     return kExitFailure;
   }
   return 0;

@@ -23,7 +23,7 @@ std::vector<Cp932Text> AllCp932Texts() {
   return {kFileNotFound, kPathNotFound, kTooManyOpenFiles,  kAccessDenied,      kReadPastEnd,
           kDiskFull,     kNotANumber,   kIoError,           kTooManyLines,      kTooManyColumns,
           kFieldTooWide, kLineTooLong,  kSourcePathTooLong, kExportPathTooLong, kOutOfMemory,
-          kDialogFilter, kFormFontName};
+          kUnexpectedFailure, kUnexpectedFailureCode, kDialogFilter, kFormFontName};
 }
 
 }  // namespace texts

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
+#include "platform/replacement_name.h"
 
 namespace csv2kvn {
 namespace {
@@ -18,19 +19,19 @@ FileHandle FromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handl
 // ReadFile and WriteFile take a DWORD count.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// A short name, so the temporary file's path stays within MAX_PATH wherever the export path does.
 std::string TemporaryName(unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const unsigned seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^
                         (counter.fetch_add(1) << 20) ^ attempt * 40503u;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = "~";
-  unsigned value = seed;
-  for (int i = 0; i < 6; ++i) {
-    name += kLetters[value % (sizeof(kLetters) - 1)];
-    value = value / (sizeof(kLetters) - 1) + (value << 27);
-  }
-  return name + ".tmp";
+  return MakeReplacementName(kWindowsReplacementName, seed);
+}
+
+// A leftover must be this old: a live run's file is unheld for a moment between its close and
+// its move, and no sweep may take it then.
+constexpr ULONGLONG kLeftoverAge = 60ull * 10'000'000;  // 60 s in FILETIME's 100 ns
+
+ULONGLONG Ticks(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 class Win32FileSystem : public FileSystem {
@@ -76,8 +77,10 @@ class Win32FileSystem : public FileSystem {
     const std::string folder(FolderPart(path, NativePathSyntax()));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + TemporaryName(attempt);
-      const HANDLE handle = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      // DELETE access lets an interrupt mark the open file for deletion (interrupts_win32.cc).
+      const HANDLE handle =
+          CreateFileA(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         *temp_path = std::move(candidate);
         *file = FromHandle(handle);
@@ -103,6 +106,11 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
+  ErrorCode Sync(FileHandle file) override {
+    if (!FlushFileBuffers(ToHandle(file))) return GetLastError();
+    return error::kSuccess;
+  }
+
   ErrorCode Close(FileHandle file) override {
     if (!CloseHandle(ToHandle(file))) return GetLastError();
     return error::kSuccess;
@@ -117,8 +125,34 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
+  // The write-through move reaches the disk with its folder entry.
+  ErrorCode SyncFolderOf(const std::string&) override { return error::kSuccess; }
+
   ErrorCode Delete(const std::string& path) override {
     if (!DeleteFileA(path.c_str())) return GetLastError();
+    return error::kSuccess;
+  }
+
+  ErrorCode RemoveLeftovers(const std::string& path) override {
+    // A file that another process has open cannot be deleted (32): live runs keep theirs.
+    const std::string folder(FolderPart(path, NativePathSyntax()));
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "~kvn*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      return code == ERROR_FILE_NOT_FOUND ? error::kSuccess : code;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    do {
+      if (!IsReplacementName(found.cFileName, kWindowsReplacementName) ||
+          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+          Ticks(now) < Ticks(found.ftLastWriteTime) + kLeftoverAge) {
+        continue;
+      }
+      DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
     return error::kSuccess;
   }
 };
