@@ -183,7 +183,8 @@ ErrorCode FakeFileSystem::RemoveLeftovers(const std::string& path) {
   if (!FolderExists(path)) return error::kPathNotFound;
   const std::string folder = FolderOf(path);
   std::vector<std::string> leftovers;
-  for (const auto& [name, content] : files) {
+  for (const auto& file : files) {
+    const std::string& name = file.first;
     if (FolderOf(name) != folder || !IsReplacementName(NameOf(name), kPosixReplacementName) ||
         held_open.count(name) > 0) {
       continue;
