@@ -26,3 +26,6 @@ DESKTOP_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafo
 # and fonts for its tests; zip for the release.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
                   fonts-ipafont-gothic zip)
+
+# scripts/fuzz-coverage: the fuzz targets built for coverage, and LLVM's profile tools.
+COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)
