@@ -63,10 +63,9 @@ std::vector<std::string> ExploreCrashes(const Run& run) {
       returned = true;
     } catch (const IoFailure&) {
     }
-    const std::string where =
-        stop == 0 ? "before any operation"
-                  : "after operation " + std::to_string(stop) + " (" +
-                        FsOpName(reference.log()[stop - 1]) + ")";
+    const std::string where = stop == 0 ? "before any operation"
+                                        : "after operation " + std::to_string(stop) + " (" +
+                                              FsOpName(reference.log()[stop - 1]) + ")";
     for (const std::optional<std::string>& state : files.CrashStates(kExport)) {
       const bool earlier = state == kEarlierExport, whole_new = state == new_export;
       if (returned ? whole_new : earlier || whole_new) continue;
@@ -109,10 +108,10 @@ TEST(CrashExplorer, FindsAReplacementThatLeavesOutASync) {
     bool sync_folder;
     bool safe;
   };
-  for (const Case& test : {Case{"both syncs", true, true, true},
-                           Case{"no sync of the data", false, true, false},
-                           Case{"no sync of the folder", true, false, false},
-                           Case{"no sync at all", false, false, false}}) {
+  for (const Case& test :
+       {Case{"both syncs", true, true, true}, Case{"no sync of the data", false, true, false},
+        Case{"no sync of the folder", true, false, false},
+        Case{"no sync at all", false, false, false}}) {
     const std::vector<std::string> violations =
         ExploreCrashes([&](FileSystem& fs) { Replace(fs, test.sync_data, test.sync_folder); });
     EXPECT_EQ(violations.empty(), test.safe)

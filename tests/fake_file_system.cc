@@ -45,8 +45,7 @@ void FakeFileSystem::RecordEntryChange(const std::string& from, const std::strin
   pending_.push_back({from, to, inode});
 }
 
-std::vector<std::optional<std::string>> FakeFileSystem::CrashStates(
-    const std::string& path) const {
+std::vector<std::optional<std::string>> FakeFileSystem::CrashStates(const std::string& path) const {
   std::vector<std::optional<std::string>> states;
   const auto add = [&](std::optional<std::string> state) {
     if (std::find(states.begin(), states.end(), state) == states.end())

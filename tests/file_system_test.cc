@@ -119,9 +119,9 @@ TEST_F(RealFileSystemTest, TheTemporaryFileIsOfTheReplacementPattern) {
 
 TEST_F(RealFileSystemTest, RemovingLeftoversNeverTakesAFileOfAnotherName) {
   // Names near the pattern, of both platforms, and files in it that are no regular files.
-  const char* kept[] = {"temp.kvn",          "notes.tmp",        ".~kvnabc12.tmp", ".~kvnabc1234.tmp",
-                        "x.~kvnabc123.tmp",  ".~kvnABC123.tmp",  "~kvnab.tmp",     "~kvnabcde.tmp",
-                        "temp.kvn.abc123.tmp", ".~kvnabc123.tmpx"};
+  const char* kept[] = {
+      "temp.kvn",        "notes.tmp",  ".~kvnabc12.tmp", ".~kvnabc1234.tmp",    "x.~kvnabc123.tmp",
+      ".~kvnABC123.tmp", "~kvnab.tmp", "~kvnabcde.tmp",  "temp.kvn.abc123.tmp", ".~kvnabc123.tmpx"};
   for (const char* name : kept) Plant(Path(name), "someone's");
   fs::create_directory(Path(".~kvnfolder.tmp"));
   fs::create_directory(Path("~kvnfold.tmp"));

@@ -39,8 +39,7 @@ TEST(InterruptsDeathTest, AnInterruptRemovesTheTemporaryFileAndEndsWithItsSignal
                            Case{SIGQUIT, true, 1}, Case{SIGTERM, false, 2}}) {
     const testing::ScratchFolder scratch;
     scratch.Write("temp.kvn", "earlier");
-    EXPECT_EXIT(InterruptWhileWriting(scratch.Path("temp.kvn"), test.signal_number,
-                                      test.installed),
+    EXPECT_EXIT(InterruptWhileWriting(scratch.Path("temp.kvn"), test.signal_number, test.installed),
                 ::testing::KilledBySignal(test.signal_number), "")
         << test.signal_number;
     EXPECT_EQ(scratch.Entries().size(), test.entries) << test.signal_number;

@@ -68,9 +68,9 @@ TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
     file.Append("content");
     file.Commit();
   }
-  EXPECT_EQ(fs.log(), (std::vector<FsOp>{FsOp::kCreateReplacement, FsOp::kRemoveLeftovers,
-                                         FsOp::kWrite, FsOp::kSync, FsOp::kClose,
-                                         FsOp::kRenameOver, FsOp::kSyncFolderOf}));
+  EXPECT_EQ(fs.log(),
+            (std::vector<FsOp>{FsOp::kCreateReplacement, FsOp::kRemoveLeftovers, FsOp::kWrite,
+                               FsOp::kSync, FsOp::kClose, FsOp::kRenameOver, FsOp::kSyncFolderOf}));
 }
 
 TEST(ReplacementFileTest, TwoAtOnceInOneFolderKeepEachOthersTemporaryFile) {

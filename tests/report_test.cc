@@ -112,7 +112,10 @@ TEST(FailureMessageTest, EveryExceptionHasAMessage) {
       {"I/O failure", [] { throw IoFailure(112, FileOperation::kWrite, "t.kvn"); },
        "I/O \x83\x47\x83\x89\x81\x5b (112)"},
       {"bad_alloc", [] { throw std::bad_alloc(); }, out_of_memory},
-      {"no thread", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+      {"no thread",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
        out_of_memory},
       {"system_error with a code",
        [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
