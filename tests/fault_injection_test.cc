@@ -228,7 +228,12 @@ TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
   }
 }
 
+// The process's open descriptors. Windows handles are not among them: under Wine the folder
+// lists Wine's own descriptors, which it opens and caches as it pleases, so none are counted.
 int OpenDescriptors() {
+#ifdef _WIN32
+  return 0;
+#endif
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     ++count;
