@@ -1,7 +1,7 @@
 // kvn_bench_floor: the least any conversion must do, to time csv2kvn-batch against. It reads the
 // source whole and writes EXPORT_BYTES bytes to the export path, with the same file operations as
-// the converter (one open and read to the end, a temporary file beside the target, moved over it)
-// and no work on the bytes at all.
+// the converter (one open and read to the end, a temporary file beside the target, synced, moved
+// over it, the folder synced) and no work on the bytes at all.
 //
 //   kvn_bench_floor SOURCE.csv EXPORT.kvn EXPORT_BYTES
 #include <algorithm>
@@ -50,8 +50,10 @@ void WriteBytes(csv2kvn::FileSystem& fs, const std::string& path, std::uint64_t 
     CheckIo(fs.Write(file, block.data(), count), csv2kvn::FileOperation::kWrite, path);
     left -= count;
   }
+  CheckIo(fs.Sync(file), csv2kvn::FileOperation::kSync, path);
   CheckIo(fs.Close(file), csv2kvn::FileOperation::kClose, path);
   CheckIo(fs.RenameOver(temp_path, path), csv2kvn::FileOperation::kRename, path);
+  CheckIo(fs.SyncFolderOf(path), csv2kvn::FileOperation::kSync, path);
 }
 
 }  // namespace

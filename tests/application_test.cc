@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,25 @@ TEST_F(ApplicationTest, RunningOutOfMemoryIsReportedInTheBox) {
   EXPECT_THAT(toolkit.box_texts, ElementsAre("\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82"
                                              "\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7."));
   EXPECT_EQ(exhausted.files[kExportPath], kEarlierExport);
+}
+
+// Any other exception, a fault of ours or of a library, is one box of our own text as well.
+TEST_F(ApplicationTest, AnUnexpectedExceptionIsReportedInTheBox) {
+  struct FaultyFileSystem : FakeFileSystem {
+    ErrorCode Read(FileHandle, char*, std::size_t, std::size_t*) override {
+      throw std::logic_error("a fault");
+    }
+  } faulty;
+  faulty.folders = fs.folders;
+  faulty.files = fs.files;
+  toolkit.dialog_answer = kSourcePath;
+
+  EXPECT_EQ(RunApplication(toolkit, faulty, kPosixSyntax, kProgramFile), 0);
+  // 予期しないエラーが発生しました.
+  EXPECT_THAT(toolkit.box_texts,
+              ElementsAre("\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa"
+                          "\x94\xad\x90\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd."));
+  EXPECT_EQ(faulty.files[kExportPath], kEarlierExport);
 }
 
 TEST_F(ApplicationTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {

@@ -105,6 +105,35 @@ if [ -x /usr/bin/time ]; then
     "$root/kelvane/temp.kvn" 2>&1 >/dev/null | tail -n 1
 fi
 
+# A 2.4 MB CSV under address-space limits from too little to enough: each run converts (the
+# same export as without a limit) or fails with a message; none ends by a signal or leaves a
+# file. Threads that cannot start leave their part to the caller. Not under a sanitizer (see
+# above).
+if [ "$limit" != ":" ]; then
+  { echo "h1,h2"; yes "$(repeat abcdefghijk, 20)" | head -n 10000; } | sed 's/$/\r/' >"$root/big.csv"
+  "$batch" "$root/big.csv" "$root/big.kvn" || fail "2.4 MB CSV: no export without a limit"
+  refused=0
+  for kib in 20000 30000 40000 50000 60000 80000 120000; do
+    mkdir -p "$root/limited"
+    cp "$earlier" "$root/limited/temp.kvn"
+    got=0
+    ( ulimit -c 0 -v "$kib"; exec "$batch" "$root/big.csv" "$root/limited/temp.kvn" ) \
+      2>"$root/stderr" || got=$?
+    said="$(cat "$root/stderr")"
+    echo "2.4 MB CSV within $kib KiB of address space: status $got: ${said:-(nothing)}"
+    case "$got" in
+      0) cmp -s "$root/big.kvn" "$root/limited/temp.kvn" || fail "$kib KiB: a wrong export" ;;
+      1) refused=$((refused + 1))
+         [[ "$said" == "csv2kvn-batch: "* ]] && [ "$(wc -l <"$root/stderr")" -eq 1 ] ||
+           fail "$kib KiB: message '$said'"
+         cmp -s "$earlier" "$root/limited/temp.kvn" || fail "$kib KiB: the earlier export changed" ;;
+      *) fail "$kib KiB: status $got: $said" ;;
+    esac
+    [ "$(ls -A "$root/limited")" = temp.kvn ] || fail "$kib KiB: left $(ls -A "$root/limited")"
+  done
+  [ "$refused" -gt 0 ] || fail "2.4 MB CSV: no limit was low enough to refuse it"
+fi
+
 # An endless stream of zero bytes, of no known size (a pipe): refused after its first read too.
 mkfifo "$root/zeros.csv"
 (yes '' | tr '\n' '\0' >"$root/zeros.csv" 2>/dev/null &)

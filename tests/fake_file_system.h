@@ -1,12 +1,17 @@
 // An in-memory FileSystem for tests: files and folders in maps, and the failures a real system
 // gives for missing folders, read-only and held files. To make any operation fail, wrap it in a
-// FaultInjectingFileSystem.
+// FaultInjectingFileSystem. Once MarkAllDurable is called it also records what a crash would
+// keep, as the studies of real file systems found them: data written since the file's last
+// Sync may be lost, cut, or come back as zero bytes; a new name, a move or a deletion in a folder
+// may or may not be kept, each on its own, until that folder is synced.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -27,15 +32,28 @@ class FakeFileSystem : public FileSystem {
   /// Files opened and not yet closed.
   int open_files() const { return static_cast<int>(open_.size()); }
 
+  /// Takes the files as they are now as durable, as after a clean shutdown, and records from
+  /// then on which data and which folder entries have reached the disk.
+  void MarkAllDurable();
+
+  /// Every content that the file at `path` may have after a crash at this moment; nullopt for
+  /// no file there. Recorded changes only (MarkAllDurable).
+  std::vector<std::optional<std::string>> CrashStates(const std::string& path) const;
+
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override;
   std::uint64_t SizeHint(FileHandle file) override;
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override;
   ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
                               FileHandle* file) override;
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override;
+  ErrorCode Sync(FileHandle file) override;
   ErrorCode Close(FileHandle file) override;
   ErrorCode RenameOver(const std::string& from, const std::string& to) override;
+  ErrorCode SyncFolderOf(const std::string& path) override;
   ErrorCode Delete(const std::string& path) override;
+  /// Removes the files of the POSIX replacement pattern in the folder that are neither open
+  /// here nor held_open.
+  ErrorCode RemoveLeftovers(const std::string& path) override;
 
  private:
   struct OpenFile {
@@ -43,11 +61,32 @@ class FakeFileSystem : public FileSystem {
     std::size_t position = 0;
   };
 
+  // A file's content apart from its names; `synced` bytes of it have reached the disk.
+  struct Inode {
+    std::string data;
+    std::size_t synced = 0;
+  };
+  // A change of a folder's entries not yet on the disk: `to` names `inode` (a new file or a
+  // move, which also drops `from`), or `from` is deleted (inode 0).
+  struct EntryChange {
+    std::string from;
+    std::string to;
+    int inode = 0;
+  };
+
   bool FolderExists(const std::string& path) const;
+  void RecordEntryChange(const std::string& from, const std::string& to, int inode);
 
   std::map<FileHandle, OpenFile> open_;
   FileHandle next_handle_ = 1;
   int temp_count_ = 0;
+
+  bool recording_ = false;
+  int next_inode_ = 1;
+  std::map<int, Inode> inodes_;
+  std::map<std::string, int> live_entries_;     // path to inode, as the program sees them
+  std::map<std::string, int> durable_entries_;  // path to inode, as the disk holds them
+  std::vector<EntryChange> pending_;            // in the order they were made
 };
 
 }  // namespace csv2kvn

@@ -14,12 +14,18 @@ const char* FsOpName(FsOp op) {
       return "CreateReplacement";
     case FsOp::kWrite:
       return "Write";
+    case FsOp::kSync:
+      return "Sync";
     case FsOp::kClose:
       return "Close";
     case FsOp::kRenameOver:
       return "RenameOver";
+    case FsOp::kSyncFolderOf:
+      return "SyncFolderOf";
     case FsOp::kDelete:
       return "Delete";
+    case FsOp::kRemoveLeftovers:
+      return "RemoveLeftovers";
   }
   return "?";
 }
@@ -35,6 +41,7 @@ void FaultInjectingFileSystem::FailOperation(int index, ErrorCode code) {
 ErrorCode FaultInjectingFileSystem::Begin(FsOp op) {
   log_.push_back(op);
   const int occurrence = ++calls_[op];
+  if (stop_after_ >= 0 && static_cast<int>(log_.size()) > stop_after_) return error::kGenFailure;
   if (auto it = index_failures_.find(static_cast<int>(log_.size())); it != index_failures_.end()) {
     return it->second;
   }
@@ -66,10 +73,26 @@ ErrorCode FaultInjectingFileSystem::Write(FileHandle file, const char* data, std
   return target_.Write(file, data, size);
 }
 
+ErrorCode FaultInjectingFileSystem::Sync(FileHandle file) {
+  if (ErrorCode code = Begin(FsOp::kSync)) return code;
+  return target_.Sync(file);
+}
+
 ErrorCode FaultInjectingFileSystem::Close(FileHandle file) {
   const ErrorCode code = Begin(FsOp::kClose);
+  if (stop_after_ >= 0 && static_cast<int>(log_.size()) > stop_after_) return code;
   const ErrorCode closed = target_.Close(file);
   return code ? code : closed;
+}
+
+ErrorCode FaultInjectingFileSystem::SyncFolderOf(const std::string& path) {
+  if (ErrorCode code = Begin(FsOp::kSyncFolderOf)) return code;
+  return target_.SyncFolderOf(path);
+}
+
+ErrorCode FaultInjectingFileSystem::RemoveLeftovers(const std::string& path) {
+  if (ErrorCode code = Begin(FsOp::kRemoveLeftovers)) return code;
+  return target_.RemoveLeftovers(path);
 }
 
 ErrorCode FaultInjectingFileSystem::RenameOver(const std::string& from, const std::string& to) {

@@ -16,9 +16,12 @@ enum class FsOp {
   kRead,
   kCreateReplacement,
   kWrite,
+  kSync,
   kClose,
   kRenameOver,
-  kDelete
+  kSyncFolderOf,
+  kDelete,
+  kRemoveLeftovers
 };
 
 const char* FsOpName(FsOp op);
@@ -31,6 +34,9 @@ class FaultInjectingFileSystem : public FileSystem {
   void FailOn(FsOp op, int occurrence, ErrorCode code);
   /// Makes the `index`-th operation (from 1) of any kind fail with `code`.
   void FailOperation(int index, ErrorCode code);
+  /// Stops the machine after the `index`-th operation (0: before the first): every later one
+  /// fails with 31 and reaches nothing, so the target keeps the state of that moment.
+  void StopAfter(int index) { stop_after_ = index; }
   /// The most bytes one Read hands out, to cut the input at every possible place.
   std::size_t max_read_size = static_cast<std::size_t>(-1);
 
@@ -43,10 +49,13 @@ class FaultInjectingFileSystem : public FileSystem {
   ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
                               FileHandle* file) override;
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override;
+  ErrorCode Sync(FileHandle file) override;
   /// A failed close still closes the file, as the interface promises.
   ErrorCode Close(FileHandle file) override;
   ErrorCode RenameOver(const std::string& from, const std::string& to) override;
+  ErrorCode SyncFolderOf(const std::string& path) override;
   ErrorCode Delete(const std::string& path) override;
+  ErrorCode RemoveLeftovers(const std::string& path) override;
 
  private:
   /// Logs `op` and gives the code it must fail with, or 0.
@@ -57,6 +66,7 @@ class FaultInjectingFileSystem : public FileSystem {
   std::map<FsOp, int> calls_;
   std::map<std::pair<FsOp, int>, ErrorCode> op_failures_;
   std::map<int, ErrorCode> index_failures_;
+  int stop_after_ = -1;
 };
 
 }  // namespace csv2kvn

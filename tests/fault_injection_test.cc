@@ -63,15 +63,30 @@ Fault FaultFor(FsOp op) {
       return {3,
               "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."};
     case FsOp::kWrite:
+    case FsOp::kSync:                   // delayed allocation finds the disk full
       return {112, io_error + "112)"};  // disk full
     case FsOp::kClose:
       return {5, access_denied};
     case FsOp::kRenameOver:
       return {5, access_denied};
+    case FsOp::kSyncFolderOf:
+      return {31, io_error + "31)"};  // the device failed
     case FsOp::kDelete:
+    case FsOp::kRemoveLeftovers:
       return {5, access_denied};
   }
   return {31, io_error + "31)"};
+}
+
+// What a failure of `op` leaves: the sweep of leftovers is a courtesy whose failure the
+// conversion ignores; a failed folder sync comes after the new export is in place, and is
+// reported all the same; every other failure keeps the earlier export.
+enum class Outcome { kConverted, kFailedWithNewExport, kFailedWithEarlierExport };
+
+Outcome OutcomeOf(FsOp op) {
+  if (op == FsOp::kRemoveLeftovers) return Outcome::kConverted;
+  if (op == FsOp::kSyncFolderOf) return Outcome::kFailedWithNewExport;
+  return Outcome::kFailedWithEarlierExport;
 }
 
 // Runs the conversion and checks the I/O failure it reports; fails the test when none comes.
@@ -117,7 +132,8 @@ TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
   std::set<FsOp> kinds(ops.begin(), ops.end());
   std::multiset<FsOp> counts(ops.begin(), ops.end());
   ASSERT_EQ(kinds, (std::set<FsOp>{FsOp::kOpenForReading, FsOp::kRead, FsOp::kClose,
-                                   FsOp::kCreateReplacement, FsOp::kWrite, FsOp::kRenameOver}));
+                                   FsOp::kCreateReplacement, FsOp::kRemoveLeftovers, FsOp::kWrite,
+                                   FsOp::kSync, FsOp::kRenameOver, FsOp::kSyncFolderOf}));
   ASSERT_GT(counts.count(FsOp::kRead), 2u);
   ASSERT_GT(counts.count(FsOp::kWrite), 1u);
 
@@ -125,14 +141,26 @@ TEST(FaultInjection, EveryOperationOfAConversionFailedInTurn) {
     const std::string where =
         "operation " + std::to_string(index) + " (" + FsOpName(ops[index - 1]) + ")";
     const Fault fault = FaultFor(ops[index - 1]);
+    const Outcome outcome = OutcomeOf(ops[index - 1]);
     FakeConversion run;
     run.fs.FailOperation(static_cast<int>(index), fault.code);
-    ExpectFailure([&] { run.Run(); }, fault, where);
+    if (outcome == Outcome::kConverted) {
+      run.Run();
+    } else {
+      ExpectFailure([&] { run.Run(); }, fault, where);
+    }
 
-    EXPECT_EQ(run.files.files[FakeConversion::kExport], kEarlierExport) << where;
+    EXPECT_EQ(run.files.files[FakeConversion::kExport],
+              outcome == Outcome::kFailedWithEarlierExport ? kEarlierExport : new_export)
+        << where;
     EXPECT_EQ(run.files.files.size(), 2u) << where << ": a temporary file was left";
     EXPECT_EQ(run.files.open_files(), 0) << where;
-    // After the failure only the clean-up runs: nothing is retried or written on.
+    // After a failure that ends the conversion only the clean-up runs: nothing is retried or
+    // written on.
+    if (outcome == Outcome::kConverted) {
+      EXPECT_EQ(run.fs.log(), ops) << where;
+      continue;
+    }
     for (std::size_t later = index; later < run.fs.log().size(); ++later) {
       const FsOp op = run.fs.log()[later];
       EXPECT_TRUE(op == FsOp::kClose || op == FsOp::kDelete) << where << ": then " << FsOpName(op);
@@ -172,8 +200,14 @@ TEST(FaultInjection, EachFailedOperationOfTheDesktopRunShowsOneBoxAndTheProgramE
     FakeToolkit toolkit;
     toolkit.dialog_answer = FakeConversion::kSource;
     EXPECT_EQ(RunApplication(toolkit, run.fs, kPosixSyntax, FakeConversion::kProgram), 0) << where;
-    EXPECT_EQ(toolkit.box_texts, std::vector<std::string>{FaultFor(op).report}) << where;
-    EXPECT_EQ(run.files.files[FakeConversion::kExport], kEarlierExport) << where;
+    const Outcome outcome = OutcomeOf(op);
+    EXPECT_EQ(toolkit.box_texts, outcome == Outcome::kConverted
+                                     ? std::vector<std::string>{}
+                                     : std::vector<std::string>{FaultFor(op).report})
+        << where;
+    EXPECT_EQ(run.files.files[FakeConversion::kExport] == kEarlierExport,
+              outcome == Outcome::kFailedWithEarlierExport)
+        << where;
     EXPECT_EQ(run.files.files.size(), 2u) << where;
     EXPECT_EQ(run.files.open_files(), 0) << where;
   }
@@ -194,7 +228,12 @@ TEST(FaultInjection, CancelWhoseDeleteFailsShowsNothingAndEnds) {
   }
 }
 
+// The process's open descriptors. Windows handles are not among them: under Wine the folder
+// lists Wine's own descriptors, which it opens and caches as it pleases, so none are counted.
 int OpenDescriptors() {
+#ifdef _WIN32
+  return 0;
+#endif
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     ++count;
@@ -221,7 +260,8 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
   }
   EXPECT_EQ(OpenDescriptors(), descriptors_before);
   EXPECT_EQ(scratch.Entries("kelvane"), std::set<std::string>{"temp.kvn"});
-  ASSERT_EQ(scratch.Read("kelvane/temp.kvn").size(), ExportFileSize(9001, 12));
+  const std::string new_export = scratch.Read("kelvane/temp.kvn");
+  ASSERT_EQ(new_export.size(), ExportFileSize(9001, 12));
   ASSERT_GT(reference.log().size(), 8u);
 
   for (std::size_t index = 1; index <= reference.log().size(); ++index) {
@@ -232,14 +272,20 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
     FaultInjectingFileSystem fs(RealFileSystem());
     fs.max_read_size = 48 << 10;
     fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
-    ExpectFailure(
-        [&] {
-          LineTable table;
-          ConvertCsvFile(fs, source, export_path, kPosixSyntax, table);
-        },
-        FaultFor(op), where);
+    const auto convert = [&] {
+      LineTable table;
+      ConvertCsvFile(fs, source, export_path, kPosixSyntax, table);
+    };
+    const Outcome outcome = OutcomeOf(op);
+    if (outcome == Outcome::kConverted) {
+      convert();
+    } else {
+      ExpectFailure(convert, FaultFor(op), where);
+    }
     EXPECT_EQ(OpenDescriptors(), descriptors) << where;
-    EXPECT_EQ(scratch.Read("kelvane/temp.kvn"), kEarlierExport) << where;
+    EXPECT_EQ(scratch.Read("kelvane/temp.kvn"),
+              outcome == Outcome::kFailedWithEarlierExport ? kEarlierExport : new_export)
+        << where;
     EXPECT_EQ(scratch.Entries("kelvane"), std::set<std::string>{"temp.kvn"}) << where;
   }
 }

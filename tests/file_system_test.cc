@@ -10,11 +10,14 @@
 #include <string>
 
 #include "platform/path_syntax.h"
+#include "platform/replacement_name.h"
 #include "scratch_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -59,8 +62,10 @@ class RealFileSystemTest : public ::testing::Test {
     ASSERT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kSuccess);
     EXPECT_EQ(FolderPart(temp, NativePathSyntax()), FolderPart(path, NativePathSyntax()));
     EXPECT_EQ(file_system_.Write(file, content.data(), content.size()), error::kSuccess);
+    EXPECT_EQ(file_system_.Sync(file), error::kSuccess);
     EXPECT_EQ(file_system_.Close(file), error::kSuccess);
     EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
+    EXPECT_EQ(file_system_.SyncFolderOf(path), error::kSuccess);
   }
 
   testing::ScratchFolder scratch_;
@@ -96,6 +101,34 @@ TEST_F(RealFileSystemTest, ReplacementCreatesOrReplacesWholeAndLeavesNoTemporary
   Replace(path, std::string("new\0", 4));
   EXPECT_EQ(Content(path), std::string("new\0", 4));
   EXPECT_EQ(EntryCount(), 1);
+}
+
+TEST_F(RealFileSystemTest, TheTemporaryFileIsOfTheReplacementPattern) {
+  std::string temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  const std::string name(FileNamePart(temp, NativePathSyntax()));
+#ifdef _WIN32
+  EXPECT_TRUE(IsReplacementName(name, kWindowsReplacementName)) << name;
+#else
+  EXPECT_TRUE(IsReplacementName(name, kPosixReplacementName)) << name;
+#endif
+  EXPECT_EQ(file_system_.Close(file), error::kSuccess);
+  EXPECT_EQ(file_system_.Delete(temp), error::kSuccess);
+}
+
+TEST_F(RealFileSystemTest, RemovingLeftoversNeverTakesAFileOfAnotherName) {
+  // Names near the pattern, of both platforms, and files in it that are no regular files.
+  const char* kept[] = {
+      "temp.kvn",        "notes.tmp",  ".~kvnabc12.tmp", ".~kvnabc1234.tmp",    "x.~kvnabc123.tmp",
+      ".~kvnABC123.tmp", "~kvnab.tmp", "~kvnabcde.tmp",  "temp.kvn.abc123.tmp", ".~kvnabc123.tmpx"};
+  for (const char* name : kept) Plant(Path(name), "someone's");
+  fs::create_directory(Path(".~kvnfolder.tmp"));
+  fs::create_directory(Path("~kvnfold.tmp"));
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  for (const char* name : kept) EXPECT_EQ(Content(Path(name)), "someone's") << name;
+  EXPECT_TRUE(fs::is_directory(Path(".~kvnfolder.tmp")));
+  EXPECT_TRUE(fs::is_directory(Path("~kvnfold.tmp")));
 }
 
 TEST_F(RealFileSystemTest, ReplacementInAMissingFolderFailsWithPathNotFound) {
@@ -199,6 +232,41 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
 }
 
 #endif  // _WIN32
+
+#ifndef _WIN32
+TEST_F(RealFileSystemTest, SyncingAMissingFolderIsPathNotFound) {
+  EXPECT_EQ(file_system_.SyncFolderOf(Path("kelvane") + "/temp.kvn"), error::kPathNotFound);
+  EXPECT_EQ(file_system_.SyncFolderOf("temp.kvn"), error::kSuccess);  // the current folder
+}
+
+TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
+  Plant(Path(".~kvnabc123.tmp"), "a killed run's");
+  Plant(Path(".~kvn000000.tmp"), "another killed run's");
+  // A file of the pattern that a process holds locked, as a live run does.
+  Plant(Path(".~kvnheld00.tmp"), "a live run's");
+  const int holder = open(Path(".~kvnheld00.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  // A link of the pattern to someone's file: neither the link nor its file goes.
+  Plant(Path("victim"), "someone's");
+  ASSERT_EQ(symlink(Path("victim").c_str(), Path(".~kvnlink00.tmp").c_str()), 0);
+  // This process's own replacement in the making, closed but not yet moved.
+  std::string temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.Close(file), error::kSuccess);
+
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(scratch_.Entries(),
+            (std::set<std::string>{".~kvnheld00.tmp", ".~kvnlink00.tmp", "victim",
+                                   std::string(FileNamePart(temp, NativePathSyntax()))}));
+  EXPECT_EQ(Content(Path("victim")), "someone's");
+  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kSuccess);
+
+  close(holder);  // the holder ends: its file is a leftover now
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
+}
+#endif
 
 }  // namespace
 }  // namespace csv2kvn

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "platform/file_system.h"
+#include "platform/threads.h"
 #include "scratch_folder.h"
 
 #ifndef _WIN32
@@ -32,6 +38,58 @@ TEST(ReplacementFileTest, ReplacementAppearsOnlyOnCommit) {
   }  // gone before Commit: the earlier file stays, no temporary file is left
   EXPECT_EQ(scratch.Read("temp.kvn"), "new content, longer");
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"temp.kvn"});
+}
+
+TEST(ReplacementFileTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
+  for (const int allowed : {0, 1, 2}) {
+    FakeFileSystem files;
+    FaultInjectingFileSystem fs(files);
+    std::string content;
+    {
+      const ThreadStartFailuresForTesting failures(allowed);
+      ReplacementFile file(fs, "temp.kvn", 5);  // a tiny buffer: a write every few bytes
+      for (int k = 0; k < 20; ++k) {
+        content += "record " + std::to_string(k) + ";";
+        file.Append("record " + std::to_string(k) + ";");
+      }
+      file.Commit();
+    }
+    EXPECT_EQ(files.files["temp.kvn"], content) << allowed;
+    EXPECT_EQ(files.files.size(), 1u) << allowed;
+    EXPECT_GT(std::count(fs.log().begin(), fs.log().end(), FsOp::kWrite), 5) << allowed;
+  }
+}
+
+TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  {
+    ReplacementFile file(fs, "temp.kvn");
+    file.Append("content");
+    file.Commit();
+  }
+  EXPECT_EQ(fs.log(),
+            (std::vector<FsOp>{FsOp::kCreateReplacement, FsOp::kRemoveLeftovers, FsOp::kWrite,
+                               FsOp::kSync, FsOp::kClose, FsOp::kRenameOver, FsOp::kSyncFolderOf}));
+}
+
+TEST(ReplacementFileTest, TwoAtOnceInOneFolderKeepEachOthersTemporaryFile) {
+  testing::ScratchFolder scratch;
+  FileSystem& fs = RealFileSystem();
+  ReplacementFile first(fs, scratch.Path("a.kvn"));
+  first.Append("first");
+  const std::set<std::string> first_temp = scratch.Entries();
+  ASSERT_EQ(first_temp.size(), 1u);
+  {
+    ReplacementFile second(fs, scratch.Path("b.kvn"));  // sweeps the folder
+    second.Append("second");
+    EXPECT_EQ(scratch.Entries().count(*first_temp.begin()), 1u);
+    second.Commit();
+  }
+  first.Commit();
+  EXPECT_EQ(scratch.Entries(), (std::set<std::string>{"a.kvn", "b.kvn"}));
+  EXPECT_EQ(scratch.Read("a.kvn"), "first");
+  EXPECT_EQ(scratch.Read("b.kvn"), "second");
 }
 
 #ifndef _WIN32

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "csv/model_limits.h"
 #include "platform/failure.h"
@@ -110,6 +114,42 @@ TEST(DescribeFailureTest, SaysWhatFailedOnWhichFileInTheUsersLanguage) {
   EXPECT_EQ(DescribeFailure(TooManyColumns(7), Language::kJapanese),
             "7 行目で列数が上限の 100 列を超えています");
 #endif
+}
+
+TEST(FailureMessageTest, EveryExceptionHasAMessage) {
+  const std::string out_of_memory =  // メモリが不足しています
+      "\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
+  const std::string unexpected =  // 予期しないエラーが発生しました
+      "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6"
+      "\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"I/O failure", [] { throw IoFailure(112, FileOperation::kWrite, "t.kvn"); },
+       "I/O \x83\x47\x83\x89\x81\x5b (112)"},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, out_of_memory},
+      {"no thread",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       out_of_memory},
+      {"system_error with a code",
+       [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+       unexpected + " (" + std::to_string(static_cast<int>(std::errc::io_error)) + ")"},
+      {"logic_error", [] { throw std::logic_error("a bug"); }, unexpected},
+      {"not an exception", [] { throw 42; }, unexpected},
+  };
+  for (const Case& test : cases) {
+    try {
+      test.raise();
+      ADD_FAILURE() << test.name;
+    } catch (...) {
+      EXPECT_EQ(CurrentFailureMessage(), test.message) << test.name;
+    }
+  }
 }
 
 }  // namespace

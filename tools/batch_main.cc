@@ -17,6 +17,7 @@
 #include "platform/arguments.h"
 #include "platform/export_target.h"
 #include "platform/failure.h"
+#include "platform/interrupts.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
@@ -149,11 +150,8 @@ int Run(const std::vector<std::string>& args) {
   } catch (const ModelLimitFailure& failure) {
     Tell(DescribeFailure(failure, language) + LineEndHint(failure, invocation, language));
     return kExitFailure;
-  } catch (const Failure& failure) {
-    Tell(DescribeFailure(failure, language));
-    return kExitFailure;
-  } catch (const std::bad_alloc&) {
-    Tell(Say(texts::kOutOfMemoryReason, language));
+  } catch (...) {
+    Tell(DescribeCurrentFailure(language));
     return kExitFailure;
   }
   return 0;
@@ -163,6 +161,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace csv2kvn
 
 int main(int argc, char** argv) {
+  // An interrupted run removes its temporary file before it ends.
+  csv2kvn::InstallInterruptCleanup();
   // On Windows from the wide command line: a file named beyond code page 932 still opens.
   return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv));
 }

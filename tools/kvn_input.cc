@@ -30,13 +30,20 @@ class StandardInputFileSystem : public FileSystem {
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
     return real_.Write(file, data, size);
   }
+  ErrorCode Sync(FileHandle file) override {
+    return file == kStandardInput ? error::kSuccess : real_.Sync(file);
+  }
   ErrorCode Close(FileHandle file) override {
     return file == kStandardInput ? error::kSuccess : real_.Close(file);
   }
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
     return real_.RenameOver(from, to);
   }
+  ErrorCode SyncFolderOf(const std::string& path) override { return real_.SyncFolderOf(path); }
   ErrorCode Delete(const std::string& path) override { return real_.Delete(path); }
+  ErrorCode RemoveLeftovers(const std::string& path) override {
+    return real_.RemoveLeftovers(path);
+  }
 
  private:
   FileSystem& real_ = RealFileSystem();

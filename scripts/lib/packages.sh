@@ -30,3 +30,6 @@ INSTALL_TEST_PACKAGES=(desktop-file-utils man-db groff-base)
 # and fonts for its tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
                   fonts-ipafont-gothic)
+
+# scripts/fuzz-coverage: the fuzz targets built for coverage, and LLVM's profile tools.
+COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)

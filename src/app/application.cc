@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -48,13 +49,12 @@ int RunApplication(Toolkit& toolkit, FileSystem& file_system, const PathSyntax& 
     return kExitStartFailure;
   }
 
-  // A failure is reported once, then the start-up carries on as after a normal return.
+  // A failure of any kind is reported once, then the start-up carries on as after a normal
+  // return.
   try {
     form.FormCreate();
-  } catch (const Failure& failure) {
-    toolkit.ShowFailureBox(title, ReportText(FailureMessage(failure)));
-  } catch (const std::bad_alloc&) {
-    toolkit.ShowFailureBox(title, ReportText(OutOfMemoryMessage()));
+  } catch (...) {
+    toolkit.ShowFailureBox(title, ReportText(CurrentFailureMessage()));
   }
 
   form.BecomeMainWindow();

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <thread>
-#include <vector>
+
+#include "platform/threads.h"
 
 namespace csv2kvn {
 
@@ -18,14 +19,14 @@ inline int PartsFor(std::size_t bytes, std::size_t bytes_per_part) {
 
 /// Splits lines `first` to `last` into up to `parts` contiguous ranges of about equal size and
 /// calls work(part, first_line, last_line) for each, part 0 on the calling thread and the others
-/// on threads of their own; returns when all are done. `work` must not throw: a part records
-/// its own failure, so that the caller can report the one of the earliest part.
+/// on threads of their own, or on the calling thread too where no thread can start (the parts
+/// are independent); returns when all are done. `work` must not throw: a part records its own
+/// failure, so that the caller can report the one of the earliest part.
 template <typename Work>
 void ForEachLineRange(int first, int last, int parts, Work&& work) {
   const int count = last - first + 1;
   parts = std::clamp(parts, 1, std::max(1, count));
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(parts - 1));
+  ThreadGroup threads(static_cast<std::size_t>(parts - 1));
   for (int part = parts - 1; part >= 0; --part) {
     const int begin = first + static_cast<int>(static_cast<long long>(count) * part / parts);
     const int end =
@@ -33,10 +34,10 @@ void ForEachLineRange(int first, int last, int parts, Work&& work) {
     if (part == 0) {
       work(part, begin, end);
     } else {
-      threads.emplace_back([&work, part, begin, end] { work(part, begin, end); });
+      threads.Run([&work, part, begin, end] { work(part, begin, end); });
     }
   }
-  for (std::thread& thread : threads) thread.join();
+  threads.JoinAll();
 }
 
 }  // namespace csv2kvn

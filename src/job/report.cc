@@ -1,6 +1,8 @@
 #include "job/report.h"
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include "csv/model_limits.h"
 #include "job/input_checks.h"
@@ -161,6 +163,45 @@ std::string FailureMessage(const Failure& failure) {
 }
 
 std::string OutOfMemoryMessage() { return std::string(texts::kOutOfMemory.cp932); }
+
+std::string CurrentFailureMessage() {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return FailureMessage(failure);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryMessage();
+  } catch (const std::system_error& failure) {
+    const std::error_condition condition = failure.code().default_error_condition();
+    if (condition == std::errc::not_enough_memory ||
+        condition == std::errc::resource_unavailable_try_again) {
+      return OutOfMemoryMessage();
+    }
+    return Fill(texts::kUnexpectedFailureCode, {failure.code().value()});
+  } catch (...) {
+    return std::string(texts::kUnexpectedFailure.cp932);
+  }
+}
+
+std::string DescribeCurrentFailure(Language language) {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return DescribeFailure(failure, language);
+  } catch (const std::bad_alloc&) {
+    return Say(texts::kOutOfMemoryReason, language);
+  } catch (const std::system_error& failure) {
+    const std::error_condition condition = failure.code().default_error_condition();
+    if (condition == std::errc::not_enough_memory ||
+        condition == std::errc::resource_unavailable_try_again) {
+      return Say(texts::kOutOfMemoryReason, language);
+    }
+    return Say(texts::kUnexpectedFailureCodeReason, language,
+               {std::to_string(failure.code().value())});
+  } catch (...) {
+    return Say(texts::kUnexpectedFailureReason, language);
+  }
+}
 
 std::string ReportText(std::string_view message) {
   std::string text(message);

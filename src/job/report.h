@@ -26,6 +26,14 @@ std::string OutOfMemoryMessage();
 /// No such file or directory)"); for a refusal, its reason.
 std::string DescribeFailure(const Failure& failure, Language language);
 
+/// The message of the exception being handled; call it only inside a catch block. A Failure's
+/// own message; the out-of-memory message for a lack of memory or of system resources; else the
+/// message of an unexpected failure, with its code where it has one. In code page 932.
+std::string CurrentFailureMessage();
+
+/// The same for the command-line tools, as DescribeFailure says it.
+std::string DescribeCurrentFailure(Language language);
+
 /// The report text of a failure `message` (code page 932): the message followed by "." when it
 /// is not empty and its last character, taken whole, compares byte by byte as greater than ".".
 std::string ReportText(std::string_view message);

@@ -52,7 +52,8 @@ std::vector<Cp932Text> AllCp932Texts() {
       kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
       kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
       kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
-      kDialogFilter,      kFormFontName,      kProgramPathUnreadable};
+      kDialogFilter,      kFormFontName,      kProgramPathUnreadable,
+      kUnexpectedFailure, kUnexpectedFailureCode};
   for (const Cp932Text& text : KvnCp932Texts()) all.push_back(text);
   return all;
 }

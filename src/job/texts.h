@@ -107,6 +107,17 @@ inline constexpr Cp932Text kOutOfMemory{
     "メモリが不足しています",
     "\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7"};
 
+// A failure of no kind above (a fault of the program or of its libraries); %d is its code where
+// it has one.
+inline constexpr Cp932Text kUnexpectedFailure{
+    "予期しないエラーが発生しました",
+    "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90"
+    "\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd"};
+inline constexpr Cp932Text kUnexpectedFailureCode{
+    "予期しないエラーが発生しました (%d)",
+    "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90"
+    "\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd (%d)"};
+
 // The open dialog's filter: description|pattern|description|pattern.
 inline constexpr Cp932Text kDialogFilter{
     "CSVﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ(*.*)|*.*",
@@ -184,6 +195,10 @@ inline constexpr ToolText kSourcePathTooLongReason{"the CSV file's path is %d by
 inline constexpr ToolText kExportPathTooLongReason{
     "the export file's path is %d bytes, more than %d", kExportPathTooLong};
 inline constexpr ToolText kOutOfMemoryReason{"out of memory", kOutOfMemory};
+inline constexpr ToolText kUnexpectedFailureReason{"an unexpected error occurred",
+                                                   kUnexpectedFailure};
+inline constexpr ToolText kUnexpectedFailureCodeReason{"an unexpected error occurred (%d)",
+                                                       kUnexpectedFailureCode};
 
 // Added to a refusal of line 1 when the file's lines end in LF alone.
 inline constexpr ToolText kLfOnlyHint{

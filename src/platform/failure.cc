@@ -15,6 +15,8 @@ const char* OperationName(FileOperation operation) {
       return "create";
     case FileOperation::kWrite:
       return "write";
+    case FileOperation::kSync:
+      return "sync";
     case FileOperation::kRename:
       return "rename";
     case FileOperation::kDelete:

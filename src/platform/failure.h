@@ -24,7 +24,7 @@ class Failure : public std::exception {
 };
 
 /// The file operations whose failures a conversion reports.
-enum class FileOperation { kOpen, kRead, kClose, kCreate, kWrite, kRename, kDelete };
+enum class FileOperation { kOpen, kRead, kClose, kCreate, kWrite, kSync, kRename, kDelete };
 
 /// The I/O failure: a file operation on `path` failed with the system's `code`.
 class IoFailure : public Failure {

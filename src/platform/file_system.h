@@ -39,14 +39,27 @@ class FileSystem {
   /// Writes all `size` bytes at the end of the file, or fails.
   virtual ErrorCode Write(FileHandle file, const char* data, std::size_t size) = 0;
 
+  /// Makes the data written to the file so far durable: on the disk, not only in the system's
+  /// cache, so that it survives a crash or a power cut.
+  virtual ErrorCode Sync(FileHandle file) = 0;
+
   /// Closes a file from OpenForReading or CreateReplacement. The handle is gone even on failure.
   virtual ErrorCode Close(FileHandle file) = 0;
 
   /// Moves the closed file `from` to `to`, replacing a file there in one step.
   virtual ErrorCode RenameOver(const std::string& from, const std::string& to) = 0;
 
+  /// Makes the entries of the folder that holds `path` durable (a file created or moved there),
+  /// where the platform's move does not do so itself.
+  virtual ErrorCode SyncFolderOf(const std::string& path) = 0;
+
   /// Deletes one file.
   virtual ErrorCode Delete(const std::string& path) = 0;
+
+  /// Deletes the temporary files that replacements in the folder of `path` left behind when
+  /// their process was killed: files of the replacement name pattern (replacement_name.h) that
+  /// no live process holds. Never another file. Gives the first failure.
+  virtual ErrorCode RemoveLeftovers(const std::string& path) = 0;
 };
 
 /// The real file system of the platform the program was built for.

@@ -1,15 +1,20 @@
 // The POSIX file layer: thin calls, with errno translated once into the Windows error space.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/replacement_name.h"
 
 namespace csv2kvn {
 namespace {
@@ -70,17 +75,31 @@ ErrorCode TranslateErrno(int err, const std::string& path) { return {WindowsCode
 
 int ToFd(FileHandle file) { return static_cast<int>(file); }
 
-// Six letters unlikely to collide; O_EXCL makes a collision a retry, never an overwrite.
-std::string RandomSuffix() {
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name unlikely to collide; O_EXCL makes a collision a retry, never an overwrite.
+std::string RandomReplacementName() {
   static std::atomic<unsigned> counter{0};
   std::minstd_rand random(
       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                             (getpid() << 16) ^ counter.fetch_add(1)));
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(6, 'x');
-  for (char& c : suffix) c = kLetters[random() % (sizeof(kLetters) - 1)];
-  return suffix;
+  return MakeReplacementName(kPosixReplacementName, static_cast<unsigned>(random()));
 }
+
+// Whether `fd` is still the file at `path`: a sweep of another run may have removed the path.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat opened, named;
+  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Whether `fd` could be locked because no process holds the file; on a file system without
+// locks nothing counts as abandoned.
+bool LockedNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -123,18 +142,78 @@ class PosixFileSystem : public FileSystem {
     } else if (errno != ENOENT && errno != ELOOP) {
       return TranslateErrno(errno, path);
     }
+    const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string candidate = path + "." + RandomSuffix() + ".tmp";
+      std::string candidate = folder + RandomReplacementName();
       const int fd =
           open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        *temp_path = std::move(candidate);
-        *file = fd;
-        return error::kSuccess;
+      if (fd < 0) {
+        if (errno != EEXIST) return TranslateErrno(errno, path);
+        continue;
       }
-      if (errno != EEXIST) return TranslateErrno(errno, path);
+      // A live run holds a lock on its temporary file, on a descriptor of its own that stays
+      // open until the file is moved into place or deleted: Close must not let a sweep take it.
+      // Between open and lock another run's sweep may take the file; then try another name.
+      const int lock = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      const bool locked = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0;
+      if (lock >= 0 && (!locked && errno == EWOULDBLOCK)) {
+        close(lock);
+        close(fd);
+        continue;
+      }
+      if (!StillNamed(fd, candidate)) {
+        if (lock >= 0) close(lock);
+        close(fd);
+        continue;
+      }
+      if (lock >= 0) {
+        const std::lock_guard<std::mutex> guard(locks_mutex_);
+        locks_[candidate] = lock;
+      }
+      *temp_path = std::move(candidate);
+      *file = fd;
+      return error::kSuccess;
     }
     return error::kFileExists;
+  }
+
+  ErrorCode Sync(FileHandle file) override {
+    if (fsync(ToFd(file)) != 0) return TranslateErrno(errno, {});
+    return error::kSuccess;
+  }
+
+  ErrorCode SyncFolderOf(const std::string& path) override {
+    const std::string folder = FolderOf(path);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return TranslateErrno(errno, path);
+    // Some file systems cannot sync a folder (EINVAL): their entries are as durable as it gets.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    close(fd);
+    return synced ? error::kSuccess : TranslateErrno(err, path);
+  }
+
+  ErrorCode RemoveLeftovers(const std::string& path) override {
+    const std::string folder = FolderOf(path);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return TranslateErrno(errno, path);
+    ErrorCode first_failure = error::kSuccess;
+    while (const dirent* entry = readdir(dir)) {
+      if (!IsReplacementName(entry->d_name, kPosixReplacementName)) continue;
+      const std::string candidate = folder + "/" + entry->d_name;
+      const int fd = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;  // gone meanwhile, or no regular file of ours
+      struct stat info;
+      // Only a regular file that no process holds, still under that name, once it is locked.
+      if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockedNow(fd) &&
+          StillNamed(fd, candidate) && unlink(candidate.c_str()) != 0 && errno != ENOENT &&
+          first_failure == error::kSuccess) {
+        first_failure = TranslateErrno(errno, candidate);
+      }
+      close(fd);
+    }
+    closedir(dir);
+    return first_failure;
   }
 
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
@@ -157,14 +236,33 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
-    if (rename(from.c_str(), to.c_str()) != 0) return TranslateErrno(errno, to);
+    const int result = rename(from.c_str(), to.c_str());
+    const int err = errno;
+    ReleaseLock(from);
+    if (result != 0) return TranslateErrno(err, to);
     return error::kSuccess;
   }
 
   ErrorCode Delete(const std::string& path) override {
-    if (unlink(path.c_str()) != 0) return TranslateErrno(errno, path);
+    const int result = unlink(path.c_str());
+    const int err = errno;
+    ReleaseLock(path);
+    if (result != 0) return TranslateErrno(err, path);
     return error::kSuccess;
   }
+
+ private:
+  void ReleaseLock(const std::string& temp_path) {
+    const std::lock_guard<std::mutex> guard(locks_mutex_);
+    if (const auto it = locks_.find(temp_path); it != locks_.end()) {
+      close(it->second);
+      locks_.erase(it);
+    }
+  }
+
+  // The lock descriptors of the temporary files this process is writing, by path.
+  std::mutex locks_mutex_;
+  std::map<std::string, int> locks_;
 };
 
 }  // namespace

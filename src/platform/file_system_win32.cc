@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/replacement_name.h"
 #include "platform/wide_names_win32.h"
 
 namespace csv2kvn {
@@ -19,19 +20,35 @@ FileHandle FromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handl
 // ReadFile and WriteFile take a DWORD count.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// A short name, so the temporary file's path stays within MAX_PATH wherever the export path does.
 std::wstring TemporaryName(unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const unsigned seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^
                         (counter.fetch_add(1) << 20) ^ attempt * 40503u;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::wstring name = L"~";
-  unsigned value = seed;
-  for (int i = 0; i < 6; ++i) {
-    name += kLetters[value % (sizeof(kLetters) - 1)];
-    value = value / (sizeof(kLetters) - 1) + (value << 27);
+  const std::string name = MakeReplacementName(kWindowsReplacementName, seed);
+  return std::wstring(name.begin(), name.end());  // ASCII
+}
+
+// Whether a found file's wide name is of our pattern.
+bool IsOurLeftoverName(const wchar_t* name) {
+  std::string narrow;
+  for (; *name; ++name) {
+    if (*name > 0x7F) return false;
+    narrow += static_cast<char>(*name);
   }
-  return name + L".tmp";
+  return IsReplacementName(narrow, kWindowsReplacementName);
+}
+
+// A leftover must be this old: a live run's file is unheld for a moment between its close and
+// its move, and no sweep may take it then.
+constexpr ULONGLONG kLeftoverAge = 60ull * 10'000'000;  // 60 s in FILETIME's 100 ns
+
+ULONGLONG Ticks(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The folder part of a wide name: there a "\" is always a delimiter.
+std::wstring WideFolderOf(const std::wstring& wide_path) {
+  return wide_path.substr(0, wide_path.find_last_of(L"\\/:") + 1);
 }
 
 class Win32FileSystem : public FileSystem {
@@ -75,12 +92,13 @@ class Win32FileSystem : public FileSystem {
       return code;
     }
 
-    // The folder part of the wide name: there a "\\" is always a delimiter.
-    const std::wstring folder = wide_path.substr(0, wide_path.find_last_of(L"\\/:") + 1);
+    const std::wstring folder = WideFolderOf(wide_path);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::wstring candidate = folder + TemporaryName(attempt);
-      const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      // DELETE access lets an interrupt mark the open file for deletion (interrupts_win32.cc).
+      const HANDLE handle =
+          CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         *temp_path = PathFromWide(candidate);
         *file = FromHandle(handle);
@@ -106,6 +124,11 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
+  ErrorCode Sync(FileHandle file) override {
+    if (!FlushFileBuffers(ToHandle(file))) return GetLastError();
+    return error::kSuccess;
+  }
+
   ErrorCode Close(FileHandle file) override {
     if (!CloseHandle(ToHandle(file))) return GetLastError();
     return error::kSuccess;
@@ -120,8 +143,34 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
+  // The write-through move reaches the disk with its folder entry.
+  ErrorCode SyncFolderOf(const std::string&) override { return error::kSuccess; }
+
   ErrorCode Delete(const std::string& path) override {
     if (!DeleteFileW(WidePath(path).c_str())) return GetLastError();
+    return error::kSuccess;
+  }
+
+  ErrorCode RemoveLeftovers(const std::string& path) override {
+    // A file that another process has open cannot be deleted (32): live runs keep theirs.
+    const std::wstring folder = WideFolderOf(WidePath(path));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"~kvn*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      return code == ERROR_FILE_NOT_FOUND ? error::kSuccess : code;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    do {
+      if (!IsOurLeftoverName(found.cFileName) ||
+          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+          Ticks(now) < Ticks(found.ftLastWriteTime) + kLeftoverAge) {
+        continue;
+      }
+      DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
     return error::kSuccess;
   }
 };

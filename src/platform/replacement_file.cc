@@ -3,14 +3,23 @@
 #include <cstring>
 
 #include "platform/failure.h"
+#include "platform/interrupts.h"
+#include "platform/threads.h"
 
 namespace csv2kvn {
 
 ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std::size_t buffer_size)
     : file_system_(file_system), path_(std::move(path)), buffer_(buffer_size) {
-  CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
-          path_);
-  open_ = true;
+  {
+    const InterruptsDeferred deferred;  // an interrupt now would miss the new file
+    CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
+            path_);
+    open_ = true;
+    removed_on_interrupt_.emplace(temp_path_, file_);
+  }
+  // The leftovers of killed runs would take room the new file needs. Removing them is a
+  // courtesy: the conversion does not depend on it, so its failure is not reported.
+  file_system_.RemoveLeftovers(path_);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -36,29 +45,45 @@ void ReplacementFile::Commit() {
   if (used_ > 0)
     CheckIo(file_system_.Write(file_, buffer_.data(), used_), FileOperation::kWrite, path_);
   used_ = 0;
+  // The data reaches the disk before the name does, and the name before success is reported:
+  // after a crash the file at path_ is the earlier one or the whole new one, never a part.
+  CheckIo(file_system_.Sync(file_), FileOperation::kSync, path_);
+  removed_on_interrupt_->MarkClosed();
   open_ = false;  // a failed close releases the handle as well
   CheckIo(file_system_.Close(file_), FileOperation::kClose, path_);
   CheckIo(file_system_.RenameOver(temp_path_, path_), FileOperation::kRename, path_);
   committed_ = true;
+  removed_on_interrupt_.reset();
+  // The new file is in place; a failure here means it may not survive a crash, and says so.
+  CheckIo(file_system_.SyncFolderOf(path_), FileOperation::kSync, path_);
 }
 
 void ReplacementFile::StartWrite() {
   // The full buffer is written by a thread of its own while the caller fills the other one, so
   // the system's copying of large files overlaps with making their content. One write is in
-  // flight at a time, and its result is checked before the next one starts.
+  // flight at a time, and its result is checked before the next one starts. Where no thread
+  // can start, the buffer is written here and now.
   if (used_ == 0) return;
   FinishWrite();
   std::swap(buffer_, in_flight_);
   if (buffer_.size() < in_flight_.size()) buffer_.resize(in_flight_.size());
   const std::size_t size = used_;
   used_ = 0;
-  writer_ = std::thread(
-      [this, size] { in_flight_result_ = file_system_.Write(file_, in_flight_.data(), size); });
+  const auto write = [this, size]() noexcept {
+    try {
+      in_flight_result_ = file_system_.Write(file_, in_flight_.data(), size);
+    } catch (...) {  // a file system double that runs out of memory
+      in_flight_result_ = error::kNotEnoughMemory;
+    }
+  };
+  if (!TryStartThread(&writer_, write)) {
+    write();
+    FinishWrite();
+  }
 }
 
 void ReplacementFile::FinishWrite() {
-  if (!writer_.joinable()) return;
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   const ErrorCode result = in_flight_result_;
   in_flight_result_ = error::kSuccess;
   CheckIo(result, FileOperation::kWrite, path_);
@@ -67,9 +92,11 @@ void ReplacementFile::FinishWrite() {
 void ReplacementFile::Discard() noexcept {
   // Clean-up after a failure: its own results cannot be reported and are ignored.
   if (writer_.joinable()) writer_.join();
+  if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
   if (open_) file_system_.Close(file_);
   open_ = false;
   file_system_.Delete(temp_path_);
+  removed_on_interrupt_.reset();
 }
 
 }  // namespace csv2kvn

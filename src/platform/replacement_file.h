@@ -2,19 +2,23 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 
 namespace csv2kvn {
 
 /// The new content of the file at `path`, written through a large buffer into a temporary file
-/// beside it and moved over `path` by Commit once everything is written and closed. If anything
-/// fails, or the object goes before Commit, the temporary file is closed and deleted and the
-/// earlier file stays byte for byte as it was.
+/// beside it and moved over `path` by Commit once everything is written, synced and closed; the
+/// folder is then synced, so the new file survives a crash once Commit returns. If anything
+/// fails, the object goes before Commit, or the program is interrupted (interrupts.h), the
+/// temporary file is deleted and the earlier file stays byte for byte as it was. Creating one
+/// also removes the leftovers of killed runs in its folder (FileSystem::RemoveLeftovers).
 class ReplacementFile {
  public:
   static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
@@ -34,7 +38,8 @@ class ReplacementFile {
   /// Appends `bytes` to the content.
   void Append(std::string_view bytes);
 
-  /// Writes what is buffered, closes the file and moves it over `path`. Throws IoFailure.
+  /// Writes what is buffered, syncs and closes the file, moves it over `path` and syncs the
+  /// folder. Throws IoFailure; a failed folder sync comes after the move.
   void Commit();
 
  private:
@@ -53,6 +58,7 @@ class ReplacementFile {
   std::vector<char> in_flight_;  // the buffer being written by writer_
   std::thread writer_;
   ErrorCode in_flight_result_ = error::kSuccess;
+  std::optional<RemovedOnInterrupt> removed_on_interrupt_;
 };
 
 }  // namespace csv2kvn

@@ -1,0 +1,49 @@
+// Interrupts of a command-line run (Ctrl+C, a closed terminal, a kill that can be caught): the
+// program still ends as the interrupt says, but first removes the temporary file it is writing.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace csv2kvn {
+
+/// Installs the handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT on POSIX, which then end the
+/// program with that signal's own status; the console's Ctrl+C, Ctrl+Break and close on
+/// Windows. Called once, at the start of a program.
+void InstallInterruptCleanup();
+
+/// While it lives, an interrupt deletes the temporary file at `path` (open as `file` of the real
+/// file system until MarkClosed) before the program ends. Holds a copy of the path made in
+/// advance, since the handler may not allocate; a path that does not fit is not registered.
+class RemovedOnInterrupt {
+ public:
+  RemovedOnInterrupt(const std::string& path, FileHandle file) noexcept;
+  ~RemovedOnInterrupt();
+
+  RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+  RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+
+  /// Call before the file is closed: from then on the handler deletes it by its path.
+  void MarkClosed() noexcept;
+
+ private:
+  int slot_;
+};
+
+/// While it lives, interrupts of this thread wait, so that a temporary file is created and
+/// registered in one step (POSIX; on Windows the console handler runs on a thread of its own
+/// and leftovers of that moment go to the next run's sweep).
+class InterruptsDeferred {
+ public:
+  InterruptsDeferred();
+  ~InterruptsDeferred();
+
+  InterruptsDeferred(const InterruptsDeferred&) = delete;
+  InterruptsDeferred& operator=(const InterruptsDeferred&) = delete;
+};
+
+/// For the backends' handlers: calls `remove` for every registered file. Async-signal-safe.
+void ForEachFileRemovedOnInterrupt(void (*remove)(const char* path, FileHandle file, bool open));
+
+}  // namespace csv2kvn

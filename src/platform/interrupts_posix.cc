@@ -1,0 +1,48 @@
+// POSIX interrupts: the handler unlinks the registered files (unlink is async-signal-safe), then
+// gives the signal back to its default action, so the program ends with the signal's status.
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/interrupts.h"
+
+namespace csv2kvn {
+namespace {
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+thread_local sigset_t saved_mask;
+
+void RemoveFile(const char* path, FileHandle, bool) { unlink(path); }
+
+void OnInterrupt(int signal_number) {
+  ForEachFileRemovedOnInterrupt(RemoveFile);
+  // Blocked while this handler runs; delivered with its default action once it returns.
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kInterrupts) sigaddset(&action.sa_mask, signal_number);
+  for (const int signal_number : kInterrupts) {
+    // An interrupt ignored by the parent (nohup, a background job's SIGINT) stays ignored.
+    struct sigaction old;
+    if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+InterruptsDeferred::InterruptsDeferred() {
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (const int signal_number : kInterrupts) sigaddset(&interrupts, signal_number);
+  pthread_sigmask(SIG_BLOCK, &interrupts, &saved_mask);
+}
+
+InterruptsDeferred::~InterruptsDeferred() { pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr); }
+
+}  // namespace csv2kvn
