@@ -158,7 +158,7 @@ class Win32FileSystem : public FileSystem {
     const HANDLE search = FindFirstFileW((folder + L"~kvn*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
-      return code == ERROR_FILE_NOT_FOUND ? error::kSuccess : code;
+      return code == ERROR_FILE_NOT_FOUND ? error::kSuccess : ErrorCode(code);
     }
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
