@@ -230,8 +230,8 @@ TEST_F(ApplicationTest, WindowOrTimerRefusedEndsWithCodeOneBeforeAnyChoice) {
     EXPECT_FALSE(refusing.request);
     EXPECT_TRUE(logged.log().empty());
     // The last-resort report, since there is no window to own a box.
-    EXPECT_THAT(refusing.start_failures,
-                ElementsAre(window_ok ? "csv2kvn: cannot create the timer" : "csv2kvn: no display"));
+    EXPECT_THAT(refusing.start_failures, ElementsAre(window_ok ? "csv2kvn: cannot create the timer"
+                                                               : "csv2kvn: no display"));
     EXPECT_TRUE(refusing.box_texts.empty());
   }
 }

@@ -71,6 +71,27 @@ TEST(ConversionTest, EveryFailedOperationKeepsTheEarlierExport) {
   }
 }
 
+// A folder that lets its files be written but makes none: the export is written in place, as
+// the plain creation would, instead of being refused.
+TEST(ConversionTest, AFolderWithoutNewFilesGetsTheExportInPlace) {
+  Fixture reference;
+  reference.Convert();
+  Fixture f;
+  f.fs.no_new_files.insert("app/kelvane");
+  f.Convert();
+  EXPECT_EQ(f.fs.files[kExport], reference.fs.files[kExport]);
+  f.ExpectNothingLeftBehind();
+  EXPECT_EQ(std::count(f.faults.log().begin(), f.faults.log().end(), FsOp::kRenameOver), 0);
+
+  // A failure while writing in place leaves what was written, and deletes nothing.
+  Fixture failing;
+  failing.fs.no_new_files.insert("app/kelvane");
+  failing.faults.FailOn(FsOp::kWrite, 1, 112);
+  EXPECT_THROW(failing.Convert(), IoFailure);
+  EXPECT_EQ(failing.fs.files.count(kExport), 1u);
+  EXPECT_EQ(std::count(failing.faults.log().begin(), failing.faults.log().end(), FsOp::kDelete), 0);
+}
+
 TEST(ConversionTest, CreationFailuresUsersSee) {
   {
     Fixture f;  // kelvane missing: path not found, nothing created

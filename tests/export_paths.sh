@@ -3,9 +3,9 @@
 # should, and nothing else is touched.
 #   export_paths.sh BATCH DATA_DIR [KVN]
 set -uo pipefail
-batch=$1
+batch=$(realpath "$1")
 data=$2
-kvn=${3:-}
+kvn=${3:+$(realpath "$3")}
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -86,6 +86,44 @@ for same in "$work/fruit.csv" "$work/./fruit.csv" "$work/source-link.kvn"; do
   [ "$status" -eq 1 ] && grep -q "is the CSV file itself" "$work/err" &&
     cmp -s "$work/fruit.csv" "$data/fruit.csv" || fail "the source itself ($same): $(cat "$work/err")"
 done
+
+# An export name of 255 bytes, the whole path within the model: the temporary file's name stays
+# within the folder's limit.
+long_name=$(printf 'n%.0s' $(seq 251)).kvn
+( cd "$work" && "$batch" fruit.csv "$long_name" ) 2>"$work/err" || fail "255-byte name: $(cat "$work/err")"
+same_export "$expected" "$work/$long_name"
+
+# The replaced file keeps its permission bits.
+for mode in 640 600; do
+  printf 'earlier' >"$work/mode.kvn"
+  chmod "$mode" "$work/mode.kvn"
+  run "$work/mode.kvn"
+  [ "$status" -eq 0 ] && [ "$(stat -c %a "$work/mode.kvn")" = "$mode" ] ||
+    fail "mode $mode came back $(stat -c %a "$work/mode.kvn"): $(cat "$work/err")"
+done
+
+# A folder that forbids its user to make files but lets the export be written: written in
+# place instead of refused. Permission bits bind only an unprivileged user.
+as_user=()
+[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if "${as_user[@]}" test -x "$batch"; then
+  mkdir -p "$work/shared"
+  printf 'earlier, longer than the new export will be: %0999d' 0 >"$work/shared/temp.kvn"
+  chmod 755 "$work"
+  chmod 666 "$work/shared/temp.kvn" "$work/fruit.csv"
+  [ ${#as_user[@]} -gt 0 ] && chown 65534:65534 "$work/shared" "$work/shared/temp.kvn"
+  chmod 555 "$work/shared"
+  inode=$(stat -c %i "$work/shared/temp.kvn")
+  status=0
+  "${as_user[@]}" "$batch" "$work/fruit.csv" "$work/shared/temp.kvn" 2>"$work/err" || status=$?
+  chmod 755 "$work/shared"
+  [ "$status" -eq 0 ] || fail "folder without new files: $(cat "$work/err")"
+  [ "$(stat -c %i "$work/shared/temp.kvn")" = "$inode" ] || fail "folder without new files: not in place"
+  same_export "$expected" "$work/shared/temp.kvn"
+  [ "$(ls -A "$work/shared")" = temp.kvn ] || fail "folder without new files: $(ls -A "$work/shared")"
+else
+  echo "(the folder-without-new-files case is left out: $batch is not runnable by nobody)"
+fi
 
 [ "$failures" -eq 0 ] && echo "export_paths: all passed"
 exit $((failures > 0))

@@ -110,6 +110,14 @@ ErrorCode FakeFileSystem::CreateReplacement(const std::string& path, std::string
   if (files.count(path) > 0 && read_only.count(path) > 0) return error::kAccessDenied;
   if (files.count(path) > 0 && held_open.count(path) > 0) return error::kSharingViolation;
   const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
+  if (no_new_files.count(FolderOf(path)) > 0) {
+    if (files.count(path) == 0) return error::kAccessDenied;
+    files[path].clear();
+    *temp_path = path;
+    *file = next_handle_++;
+    open_[*file] = {path, 0};
+    return error::kSuccess;
+  }
   do {
     *temp_path =
         folder + MakeReplacementName(kPosixReplacementName, static_cast<unsigned>(++temp_count_));

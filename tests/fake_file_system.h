@@ -28,6 +28,9 @@ class FakeFileSystem : public FileSystem {
   /// open (creation gives 32).
   std::set<std::string> read_only;
   std::set<std::string> held_open;
+  /// Folders whose files may be written but where no file may be made (creation of a
+  /// replacement gives the file itself, cut to zero length, where it exists).
+  std::set<std::string> no_new_files;
 
   /// Files opened and not yet closed.
   int open_files() const { return static_cast<int>(open_.size()); }

@@ -211,7 +211,40 @@ TEST_F(RealFileSystemTest, ReplacementBesideAFolderNameEndingInTheByte5C) {
   EXPECT_EQ(EntryCount(), 1);
 }
 
+// A viewer holds the export open for reading, letting others read and write it but not
+// replace it: the move is refused, and the export is written in place instead.
+TEST_F(RealFileSystemTest, AnExportHeldByAViewerIsWrittenInPlace) {
+  const std::string path = Path("temp.kvn");
+  Plant(path, "earlier, and longer than the new content");
+  const HANDLE viewer = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+  Replace(path, "new content");
+  CloseHandle(viewer);
+  EXPECT_EQ(Content(path), "new content");
+  EXPECT_EQ(EntryCount(), 1);
+}
+
 #else  // POSIX
+
+TEST_F(RealFileSystemTest, TheReplacedFileKeepsItsPermissionBits) {
+  for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0664}}) {
+    const std::string path = Path("temp.kvn");
+    Plant(path, "earlier");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    Replace(path, "new");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mode;
+  }
+  // A new file gets what a plain creation gives under the umask.
+  const mode_t mask = umask(0027);
+  Replace(Path("new.kvn"), "new");
+  umask(mask);
+  struct stat info;
+  ASSERT_EQ(stat(Path("new.kvn").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, mode_t{0640});
+}
 
 TEST_F(RealFileSystemTest, PathsThroughAFileAreNotFound) {
   Plant(Path("plain"), "x");

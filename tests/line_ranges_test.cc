@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <thread>
 #include <vector>
 
@@ -32,8 +31,8 @@ TEST(LineRangesTest, PartsWhoseThreadCannotStartRunOnTheCallingThread) {
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
-    const auto here = static_cast<int>(std::count(runners.begin(), runners.end(),
-                                                  std::this_thread::get_id()));
+    const auto here =
+        static_cast<int>(std::count(runners.begin(), runners.end(), std::this_thread::get_id()));
     EXPECT_EQ(here, 8 - allowed) << allowed;
   }
 }

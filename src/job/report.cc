@@ -44,6 +44,8 @@ const ToolText& OperationText(FileOperation operation) {
       return texts::kCannotCreate;
     case FileOperation::kWrite:
       return texts::kCannotWrite;
+    case FileOperation::kSync:
+      return texts::kCannotSync;
     case FileOperation::kRename:
       return texts::kCannotReplace;
     case FileOperation::kDelete:

@@ -41,19 +41,29 @@ std::string Say(const ToolText& text, Language language,
 namespace texts {
 
 std::vector<Cp932Text> AllCp932Texts() {
-  std::vector<Cp932Text> all = {
-      kCannotOpen.ja,     kCannotRead.ja,     kCannotClose.ja,     kCannotCreate.ja,
-      kCannotWrite.ja,    kCannotReplace.ja,  kCannotDelete.ja,    kCode.ja,
-      kIoErrorReason.ja,  kLfOnlyHint.ja,     kWarning.ja,         kLfOnlyWarning.ja,
-      kBomWarning.ja,     kUtf8Warning.ja,    kUnmappable.ja,      kNotUtf8.ja,
-      kUnknownOption.ja,  kMissingSource.ja,  kTooManyOperands.ja, kEmptyOperand.ja,
-      kBadOptionValue.ja, kTryHelp.ja,        kNoProgramFolder.ja, kSameFile.ja,
-      kSummary.ja,        kFileNotFound,      kPathNotFound,       kTooManyOpenFiles,
-      kAccessDenied,      kReadPastEnd,       kDiskFull,           kNotANumber,
-      kIoError,           kTooManyLines,      kTooManyColumns,     kFieldTooWide,
-      kLineTooLong,       kSourcePathTooLong, kExportPathTooLong,  kOutOfMemory,
-      kDialogFilter,      kFormFontName,      kProgramPathUnreadable,
-      kUnexpectedFailure, kUnexpectedFailureCode};
+  std::vector<Cp932Text> all = {kCannotOpen.ja,     kCannotRead.ja,
+                                kCannotClose.ja,    kCannotCreate.ja,
+                                kCannotWrite.ja,    kCannotReplace.ja,
+                                kCannotDelete.ja,   kCannotSync.ja,
+                                kCode.ja,           kIoErrorReason.ja,
+                                kLfOnlyHint.ja,     kWarning.ja,
+                                kLfOnlyWarning.ja,  kBomWarning.ja,
+                                kUtf8Warning.ja,    kUnmappable.ja,
+                                kNotUtf8.ja,        kUnknownOption.ja,
+                                kMissingSource.ja,  kTooManyOperands.ja,
+                                kEmptyOperand.ja,   kBadOptionValue.ja,
+                                kTryHelp.ja,        kNoProgramFolder.ja,
+                                kSameFile.ja,       kSummary.ja,
+                                kFileNotFound,      kPathNotFound,
+                                kTooManyOpenFiles,  kAccessDenied,
+                                kReadPastEnd,       kDiskFull,
+                                kNotANumber,        kIoError,
+                                kTooManyLines,      kTooManyColumns,
+                                kFieldTooWide,      kLineTooLong,
+                                kSourcePathTooLong, kExportPathTooLong,
+                                kOutOfMemory,       kDialogFilter,
+                                kFormFontName,      kProgramPathUnreadable,
+                                kUnexpectedFailure, kUnexpectedFailureCode};
   for (const Cp932Text& text : KvnCp932Texts()) all.push_back(text);
   return all;
 }

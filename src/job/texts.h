@@ -164,6 +164,11 @@ inline constexpr ToolText kCannotReplace{
     "cannot replace '%s'",
     {"'%s' を置き換えられません",
      "'%s' \x82\xf0\x92\x75\x82\xab\x8a\xb7\x82\xa6\x82\xe7\x82\xea\x82\xdc\x82\xb9\x82\xf1"}};
+inline constexpr ToolText kCannotSync{
+    "cannot flush '%s' to the disk",
+    {"'%s' をディスクに書き込めません",
+     "'%s' \x82\xf0\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc"
+     "\x82\xb9\x82\xf1"}};
 inline constexpr ToolText kCannotDelete{
     "cannot delete '%s'",
     {"'%s' を削除できません",

@@ -31,8 +31,11 @@ class FileSystem {
 
   /// Prepares to replace the file at `path`: fails as creating it for writing would (3 when its
   /// folder is missing, 5 when an existing file may not be written, 32 when another process holds
-  /// it), then creates a new, empty file exclusively in the same folder, opened for writing. Its
-  /// name goes to *temp_path; RenameOver later moves it into place.
+  /// it), then creates a new, empty file exclusively in the same folder, opened for writing, with
+  /// the permission bits of the file it replaces. Its name goes to *temp_path; RenameOver later
+  /// moves it into place. Where the folder lets the existing file be written but no file be made
+  /// there, the file at `path` itself is opened for writing and cut to zero length, as a plain
+  /// creation would, and *temp_path is `path`: there is then nothing to move.
   virtual ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
                                       FileHandle* file) = 0;
 
@@ -46,7 +49,9 @@ class FileSystem {
   /// Closes a file from OpenForReading or CreateReplacement. The handle is gone even on failure.
   virtual ErrorCode Close(FileHandle file) = 0;
 
-  /// Moves the closed file `from` to `to`, replacing a file there in one step.
+  /// Moves the closed file `from` to `to`, replacing a file there in one step. Where the system
+  /// refuses the move only because another program holds `to` open while letting it be written
+  /// (Windows), `from`'s content is written into `to` in place and `from` deleted.
   virtual ErrorCode RenameOver(const std::string& from, const std::string& to) = 0;
 
   /// Makes the entries of the folder that holds `path` durable (a file created or moved there),

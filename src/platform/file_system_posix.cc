@@ -101,6 +101,16 @@ bool StillNamed(int fd, const std::string& path) {
 // locks nothing counts as abandoned.
 bool LockedNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
+// The export itself opened for writing and cut to zero length; *temp_path names it, which tells
+// the replacement that there is nothing to move.
+ErrorCode OpenInPlace(const std::string& path, std::string* temp_path, FileHandle* file) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return TranslateErrno(errno, path);
+  *temp_path = path;
+  *file = fd;
+  return error::kSuccess;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
@@ -142,14 +152,29 @@ class PosixFileSystem : public FileSystem {
     } else if (errno != ENOENT && errno != ELOOP) {
       return TranslateErrno(errno, path);
     }
+    struct stat existing;
+    const bool replaces_a_file = lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + RandomReplacementName();
       const int fd =
           open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0) {
-        if (errno != EEXIST) return TranslateErrno(errno, path);
-        continue;
+        if (errno == EEXIST) continue;
+        // A folder that lets its files be written but no file be made (set up so for its
+        // users): the export is written in place, as a plain open for writing would.
+        if ((errno == EACCES || errno == EPERM) && replaces_a_file && probe >= 0) {
+          return OpenInPlace(path, temp_path, file);
+        }
+        return TranslateErrno(errno, path);
+      }
+      // The replaced file keeps its permission bits, and its group where this process may
+      // set it; a new file gets what the umask gives.
+      if (replaces_a_file) {
+        fchmod(fd, existing.st_mode & 0777);
+        if (fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+          // not a member of that group: the file keeps the process's own group
+        }
       }
       // A live run holds a lock on its temporary file, on a descriptor of its own that stays
       // open until the file is moved into place or deleted: Close must not let a sweep take it.

@@ -51,6 +51,31 @@ std::wstring WideFolderOf(const std::wstring& wide_path) {
   return wide_path.substr(0, wide_path.find_last_of(L"\\/:") + 1);
 }
 
+// Copies the file `from` into the existing file `to`, cut to zero length first and opened as
+// the plain creation opens it (others may read it meanwhile), then deletes `from`. False, with
+// `to` untouched, when `to` cannot be opened so.
+bool WriteInPlace(const std::wstring& from, const std::wstring& to) {
+  const HANDLE target = CreateFileW(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return false;
+  const HANDLE source = CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  bool copied = source != INVALID_HANDLE_VALUE;
+  std::string buffer(std::size_t{1} << 20, '\0');
+  DWORD got = 0;
+  while (copied &&
+         ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
+         got > 0) {
+    DWORD written = 0;
+    copied = WriteFile(target, buffer.data(), got, &written, nullptr) && written == got;
+  }
+  copied = copied && FlushFileBuffers(target);
+  if (source != INVALID_HANDLE_VALUE) CloseHandle(source);
+  copied = CloseHandle(target) && copied;
+  if (copied) DeleteFileW(from.c_str());
+  return copied;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
@@ -96,9 +121,8 @@ class Win32FileSystem : public FileSystem {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::wstring candidate = folder + TemporaryName(attempt);
       // DELETE access lets an interrupt mark the open file for deletion (interrupts_win32.cc).
-      const HANDLE handle =
-          CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         *temp_path = PathFromWide(candidate);
         *file = FromHandle(handle);
@@ -136,11 +160,17 @@ class Win32FileSystem : public FileSystem {
 
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
     // Write-through: the call returns once the move has reached the disk.
-    if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return GetLastError();
+    const std::wstring wide_from = WidePath(from);
+    const std::wstring wide_to = WidePath(to);
+    if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return error::kSuccess;
     }
-    return error::kSuccess;
+    const DWORD code = GetLastError();
+    // A viewer that holds the export open, letting others read and write it but not replace it,
+    // refuses the move: the export is then written in place, as the plain creation would.
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) return code;
+    return WriteInPlace(wide_from, wide_to) ? ErrorCode(error::kSuccess) : ErrorCode(code);
   }
 
   // The write-through move reaches the disk with its folder entry.

@@ -15,7 +15,8 @@ ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std:
     CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
             path_);
     open_ = true;
-    removed_on_interrupt_.emplace(temp_path_, file_);
+    // Written in place, the file is the export itself: nothing to remove on an interrupt.
+    if (!InPlace()) removed_on_interrupt_.emplace(temp_path_, file_);
   }
   // The leftovers of killed runs would take room the new file needs. Removing them is a
   // courtesy: the conversion does not depend on it, so its failure is not reported.
@@ -48,10 +49,12 @@ void ReplacementFile::Commit() {
   // The data reaches the disk before the name does, and the name before success is reported:
   // after a crash the file at path_ is the earlier one or the whole new one, never a part.
   CheckIo(file_system_.Sync(file_), FileOperation::kSync, path_);
-  removed_on_interrupt_->MarkClosed();
+  if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
   open_ = false;  // a failed close releases the handle as well
   CheckIo(file_system_.Close(file_), FileOperation::kClose, path_);
-  CheckIo(file_system_.RenameOver(temp_path_, path_), FileOperation::kRename, path_);
+  if (!InPlace()) {
+    CheckIo(file_system_.RenameOver(temp_path_, path_), FileOperation::kRename, path_);
+  }
   committed_ = true;
   removed_on_interrupt_.reset();
   // The new file is in place; a failure here means it may not survive a crash, and says so.
@@ -95,7 +98,7 @@ void ReplacementFile::Discard() noexcept {
   if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
   if (open_) file_system_.Close(file_);
   open_ = false;
-  file_system_.Delete(temp_path_);
+  if (!InPlace()) file_system_.Delete(temp_path_);
   removed_on_interrupt_.reset();
 }
 

@@ -46,6 +46,9 @@ class ReplacementFile {
   void StartWrite();
   void FinishWrite();
   void Discard() noexcept;
+  /// True when the file system could only give the export itself to write (CreateReplacement):
+  /// then there is no temporary file, no move, and a failure leaves what was written.
+  bool InPlace() const { return temp_path_ == path_; }
 
   FileSystem& file_system_;
   std::string path_;

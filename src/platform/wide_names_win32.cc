@@ -28,7 +28,9 @@ std::string Narrow(UINT code_page, DWORD flags, std::wstring_view wide, BOOL* us
   return bytes;
 }
 
-bool IsMarked(std::string_view path) { return path.substr(0, kWideNameMark.size()) == kWideNameMark; }
+bool IsMarked(std::string_view path) {
+  return path.substr(0, kWideNameMark.size()) == kWideNameMark;
+}
 
 }  // namespace
 
