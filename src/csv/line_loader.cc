@@ -45,6 +45,12 @@ class CloseOnFailure {
 // so a file beyond the model is refused before it is read whole.
 class LineTableBuilder {
  public:
+  /// Takes the whole input at once from a mapped file, in place of reading it.
+  void Map(std::unique_ptr<MappedFile> mapped) {
+    mapped_ = std::move(mapped);
+    size_ = capacity_ = mapped_->Bytes().size();
+  }
+
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);  // untouched until read into
@@ -65,7 +71,7 @@ class LineTableBuilder {
   /// Cuts every line whose end is known. `at_end`: no more bytes follow. Returns true once the
   /// input has ended, at 0x1A or at the end of the file.
   bool Cut(bool at_end) {
-    const char* bytes = bytes_.get();
+    const char* bytes = data();
     FindEndOfFileMark();
     // Lines before the first 0x1A hold none, so only CR is searched for in each line.
     const std::size_t limit = mark_ == kNoMark ? size_ : mark_;
@@ -97,17 +103,21 @@ class LineTableBuilder {
   }
 
   void MoveInto(LineTable& table) {
+    table.data_ = data();
     table.bytes_ = std::move(bytes_);
+    table.mapped_ = std::move(mapped_);
     table.spans_ = std::move(spans_);
   }
 
  private:
+  const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
+
   // The first 0x1A of the file ends the input wherever it stands: it is searched for once in
   // each newly read piece until found.
   void FindEndOfFileMark() {
     if (mark_ != kNoMark || searched_ == size_) return;
-    const void* mark = std::memchr(bytes_.get() + searched_, kEndOfFileMark, size_ - searched_);
-    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes_.get());
+    const void* mark = std::memchr(data() + searched_, kEndOfFileMark, size_ - searched_);
+    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - data());
     searched_ = size_;
   }
 
@@ -122,6 +132,7 @@ class LineTableBuilder {
   }
 
   std::unique_ptr<char[]> bytes_;
+  std::unique_ptr<MappedFile> mapped_;  // the whole input, where the file is mapped
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // where the next line begins
@@ -136,13 +147,25 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
 
+  LineTableBuilder builder;
+  const std::uint64_t size_hint = file_system.SizeHint(file);
+  const std::size_t max_model_bytes = MaxModelBytes();
+  // A file that the system maps is cut where it lies, without a copy. One larger than the
+  // model allows is read instead, so that it is refused as soon as its reading passes a limit.
+  if (size_hint <= max_model_bytes) {
+    if (auto mapped = file_system.MapForReading(file)) {
+      builder.Map(std::move(mapped));
+      builder.Cut(true);
+      CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
+      builder.MoveInto(table);
+      return;
+    }
+  }
+
   // One buffer for the whole file. Where the size is known it is read in reads of that size
   // (one for a file of up to kMaxReadSize bytes) and one more that finds the end, all into the
   // buffer reserved up front. A file of unknown size, or one that turns out longer than it said,
   // goes on in growing chunks.
-  LineTableBuilder builder;
-  const std::uint64_t size_hint = file_system.SizeHint(file);
-  const std::size_t max_model_bytes = MaxModelBytes();
   builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) +
                   1);
   bool sized = size_hint > 0 && size_hint <= max_model_bytes;

@@ -33,8 +33,9 @@ std::string StemOf(const CsvSource& source, const PathSyntax& syntax,
   return std::string(SourceStem(FileNameToCp932(FileNamePart(PathBytes(source.path), syntax))));
 }
 
-ConversionSummary Measure(const LineTable& table, Measurement* measurement) {
-  *measurement = MeasureColumns(table);
+ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
+                          Measurement* measurement) {
+  *measurement = MeasureColumns(table, workers);
   ConversionSummary summary;
   summary.line_count = table.LineCount();
   summary.field_count = measurement->field_count;
@@ -60,10 +61,12 @@ ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
   }
   if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
   LoadSource(file_system, source, options, table);
+  // One set of worker threads for both passes, started when the first needs it.
+  LineWorkers workers;
   Measurement measurement;
-  const ConversionSummary summary = Measure(table, &measurement);
+  const ConversionSummary summary = Measure(table, workers, &measurement);
   WriteExportFile(file_system, export_path, StemOf(source, syntax, options), table, measurement,
-                  summary.record_length);
+                  summary.record_length, workers);
   return summary;
 }
 
@@ -74,10 +77,11 @@ ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& 
     throw SourcePathTooLong(PathBytes(source.path).size());
   }
   LoadSource(file_system, source, options, table);
+  LineWorkers workers;
   Measurement measurement;
-  const ConversionSummary summary = Measure(table, &measurement);
-  *content =
-      BuildExportFile(StemOf(source, syntax, options), table, measurement, summary.record_length);
+  const ConversionSummary summary = Measure(table, workers, &measurement);
+  *content = BuildExportFile(StemOf(source, syntax, options), table, measurement,
+                             summary.record_length, workers);
   return summary;
 }
 
