@@ -13,14 +13,14 @@ namespace {
 // Loads the source into `table`: streamed as it is read, unless the input is to be changed
 // first or was read already.
 void LoadSource(FileSystem& file_system, const CsvSource& source, const ConversionOptions& options,
-                LineTable& table) {
+                LineTable& table, LineWorkers& workers) {
   if (source.bytes) {
     CutLines(options.transform.Apply(*source.bytes), table);
   } else if (options.transform.Changes()) {
     // A changed input is read whole first, then cut: the limits apply to what it becomes.
     CutLines(options.transform.Apply(ReadWholeFile(file_system, source.path)), table);
   } else {
-    LoadLines(file_system, source.path, table);
+    LoadLines(file_system, source.path, table, workers);
   }
 }
 
@@ -60,9 +60,9 @@ ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
     throw SourcePathTooLong(PathBytes(source.path).size());
   }
   if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
-  LoadSource(file_system, source, options, table);
-  // One set of worker threads for both passes, started when the first needs it.
+  // One set of worker threads for the loading and both passes, started when first needed.
   LineWorkers workers;
+  LoadSource(file_system, source, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   WriteExportFile(file_system, export_path, StemOf(source, syntax, options), table, measurement,
@@ -76,8 +76,8 @@ ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& 
   if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
     throw SourcePathTooLong(PathBytes(source.path).size());
   }
-  LoadSource(file_system, source, options, table);
   LineWorkers workers;
+  LoadSource(file_system, source, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   *content = BuildExportFile(StemOf(source, syntax, options), table, measurement,
