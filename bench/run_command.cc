@@ -1,5 +1,6 @@
 // kvn_bench_run: runs one command as a child process and prints its wall time in seconds, its
-// peak resident memory in KiB and its exit status, as the kernel accounts them.
+// peak resident memory in KiB, its exit status and its user and system processor time in
+// seconds (all its threads), as the kernel accounts them.
 //
 //   kvn_bench_run STDIN STDOUT COMMAND [ARG ...]     (STDIN, STDOUT: a path, or - for none)
 //
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%.6f %ld %d\n", wall.count(), usage.ru_maxrss, code);
+  const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+  std::printf("%.6f %ld %d %.6f %.6f\n", wall.count(), usage.ru_maxrss, code,
+              seconds(usage.ru_utime), seconds(usage.ru_stime));
   return 0;
 }

@@ -113,7 +113,7 @@ if [ "$limit" != ":" ]; then
   { echo "h1,h2"; yes "$(repeat abcdefghijk, 20)" | head -n 10000; } | sed 's/$/\r/' >"$root/big.csv"
   "$batch" "$root/big.csv" "$root/big.kvn" || fail "2.4 MB CSV: no export without a limit"
   refused=0
-  for kib in 20000 30000 40000 50000 60000 80000 120000; do
+  for kib in 8000 10000 14000 20000 30000 40000 50000 60000 80000 120000; do
     mkdir -p "$root/limited"
     cp "$earlier" "$root/limited/temp.kvn"
     got=0

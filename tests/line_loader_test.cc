@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "fake_file_system.h"
 #include "fault_injecting_file_system.h"
 #include "platform/failure.h"
+#include "scratch_folder.h"
 
 namespace csv2kvn {
 namespace {
@@ -197,6 +199,75 @@ TEST(LoadLinesTest, RefusesALineLongerThanAnyLineWithinTheModel) {
   EXPECT_EQ(LimitOf(longest + "x"), ModelLimitFailure::Limit::kLineLength);
   // Refused before its end is read.
   EXPECT_EQ(LimitOf(std::string(4 << 20, '\0'), 64 << 10), ModelLimitFailure::Limit::kLineLength);
+}
+
+// What a load gives: the lines, or the refusal with the line it names.
+struct Outcome {
+  std::vector<std::string> lines;
+  int refused_limit = -1;
+  int refused_line = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+template <typename Load>
+Outcome OutcomeOf(Load&& load) {
+  Outcome outcome;
+  LineTable table;
+  try {
+    load(table);
+    outcome.lines = Lines(table);
+  } catch (const ModelLimitFailure& failure) {
+    outcome.refused_limit = static_cast<int>(failure.limit());
+    outcome.refused_line = failure.line();
+  }
+  return outcome;
+}
+
+// Lines of 60 to 200 bytes with every kind of end (CR LF, a lone CR, an LF inside a line), so
+// that line ends fall on the borders of the parts that a large file is searched in.
+std::string VariedLines(std::size_t bytes) {
+  static constexpr const char* kEnds[] = {"\r\n", "\r", "\n"};
+  std::string text;
+  std::uint32_t random = 12345;
+  while (text.size() < bytes) {
+    random = random * 1103515245 + 12345;
+    text.append(60 + (random >> 16) % 141, static_cast<char>('a' + (random >> 8) % 26));
+    text += kEnds[(random >> 4) % 3];
+  }
+  return text;
+}
+
+// A file that the real file system maps is cut as the same bytes are cut in memory, large
+// ones searched in parts on several threads: the same lines and the same refusals.
+TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
+  std::vector<std::string> inputs;
+  for (const LoadCase& test : Cases()) inputs.push_back(test.bytes);
+  const std::string large = VariedLines(std::size_t{3} << 20);
+  inputs.push_back(large);
+  inputs.push_back(large.substr(0, large.size() / 2) + "\x1a" + large.substr(large.size() / 2));
+  inputs.push_back(large + "\x1a" + "after\r\n");
+  inputs.push_back(large.substr(0, 1000) + "\x1a" + large);
+  inputs.push_back(std::string(std::size_t{3} << 20, '\r'));        // too many lines, in every part
+  inputs.push_back(large + std::string(std::size_t{1} << 20, '\r'));  // too many lines at the end
+  std::string too_long = large;
+  too_long.insert(too_long.size() / 3, std::string(kMaxLineBytes + 1, 'x'));
+  inputs.push_back(too_long);
+  inputs.push_back(std::string(std::size_t{2} << 20, '\r') + std::string(kMaxLineBytes + 1, 'y'));
+
+  const testing::ScratchFolder scratch;
+  LineWorkers workers;
+  for (const std::string& bytes : inputs) {
+    scratch.Write("in.csv", bytes);
+    const Outcome mapped = OutcomeOf([&](LineTable& table) {
+      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table, workers);
+    });
+    const Outcome in_memory = OutcomeOf([&](LineTable& table) { CutLines(bytes, table); });
+    EXPECT_TRUE(mapped == in_memory)
+        << bytes.size() << " bytes: " << mapped.lines.size() << " lines or refusal "
+        << mapped.refused_limit << " at " << mapped.refused_line << ", against "
+        << in_memory.lines.size() << " lines or refusal " << in_memory.refused_limit << " at "
+        << in_memory.refused_line;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -31,10 +33,48 @@ TEST(LineRangesTest, PartsWhoseThreadCannotStartRunOnTheCallingThread) {
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
+    // The parts are shared out as threads come free: the calling thread runs at least those
+    // for which no thread started, and no more threads than started ran any.
     const auto here =
         static_cast<int>(std::count(runners.begin(), runners.end(), std::this_thread::get_id()));
-    EXPECT_EQ(here, 8 - allowed) << allowed;
+    EXPECT_GE(here, 8 - allowed) << allowed;
+    std::sort(runners.begin(), runners.end());
+    const auto distinct = std::unique(runners.begin(), runners.end()) - runners.begin();
+    EXPECT_LE(distinct, allowed + 1) << allowed;
   }
+}
+
+TEST(LineRangesTest, OnePoolStartsItsThreadsOnceForEveryRound) {
+  // Many rounds, as the batches of a large export: the threads that start serve all of them.
+  for (const int allowed : {0, 2, 7}) {
+    const ThreadStartFailuresForTesting failures(allowed);
+    LineWorkers workers;
+    std::vector<int> seen(1001, 0);
+    for (int round = 0; round < 100; ++round) {
+      ForEachLineRange(workers, round * 10 + 1, round * 10 + 10, 8, [&](int, int first, int last) {
+        for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
+      });
+    }
+    for (int k = 1; k <= 1000; ++k) ASSERT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
+    EXPECT_EQ(workers.WorkerCount(), static_cast<std::size_t>(allowed));
+  }
+}
+
+TEST(LineRangesTest, APartThatThrowsOnTheCallingThreadWaitsForTheOthers) {
+  // What the calling thread throws passes on only once no worker runs a part of the round.
+  LineWorkers workers;
+  std::vector<int> done(8, 0);
+  EXPECT_THROW(workers.Run(8,
+                           [&](int part) {
+                             if (part == 0) throw std::runtime_error("part 0");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                             done[static_cast<std::size_t>(part)] = 1;
+                           }),
+               std::runtime_error);
+  // Every part begun has ended: the pool runs the next round at once and correctly.
+  std::vector<int> seen(8, 0);
+  workers.Run(8, [&](int part) { ++seen[static_cast<std::size_t>(part)]; });
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 8);
 }
 
 }  // namespace

@@ -48,13 +48,18 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
 }
 
 Measurement MeasureColumns(const LineTable& table) {
+  LineWorkers workers;
+  return MeasureColumns(table, workers);
+}
+
+Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   // Lines measure independently: large files are measured in parts on several cores and the
   // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
   // refused line of the file, as a single pass would find it.
-  const int parts = PartsFor(table.ByteSize(), std::size_t{1} << 20);
+  const int parts = PartsFor(table.ByteSize(), std::size_t{256} << 10);
   std::vector<Measurement> partial(static_cast<std::size_t>(parts));
   std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
-  ForEachLineRange(1, table.LineCount(), parts, [&](int part, int first, int last) {
+  ForEachLineRange(workers, 1, table.LineCount(), parts, [&](int part, int first, int last) {
     const auto p = static_cast<std::size_t>(part);
     try {
       for (int k = first; k <= last; ++k) MeasureLine(table.Line(k), k, partial[p]);

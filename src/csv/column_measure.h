@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "csv/line_ranges.h"
 #include "csv/line_table.h"
 #include "csv/model_limits.h"
 
@@ -31,8 +32,12 @@ struct Measurement {
   int field_count = 0;
 };
 
-/// MeasureColumns: measures lines 1 to LineCount. Throws ModelLimitFailure for a line that
-/// reaches a column beyond kMaxColumns or a value wider than kMaxWidth.
+/// MeasureColumns: measures lines 1 to LineCount, large tables in parts on `workers`. Throws
+/// ModelLimitFailure for a line that reaches a column beyond kMaxColumns or a value wider than
+/// kMaxWidth.
+Measurement MeasureColumns(const LineTable& table, LineWorkers& workers);
+
+/// The same on workers of its own.
 Measurement MeasureColumns(const LineTable& table);
 
 /// The measuring pass over one line, `line_number` for the refusals: updates `measurement`.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "platform/failure.h"
 #include "platform/large_buffer.h"
@@ -45,6 +48,12 @@ class CloseOnFailure {
 // so a file beyond the model is refused before it is read whole.
 class LineTableBuilder {
  public:
+  /// Takes the whole input at once from a mapped file, in place of reading it.
+  void Map(std::unique_ptr<MappedFile> mapped) {
+    mapped_ = std::move(mapped);
+    size_ = capacity_ = mapped_->Bytes().size();
+  }
+
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);  // untouched until read into
@@ -65,8 +74,91 @@ class LineTableBuilder {
   /// Cuts every line whose end is known. `at_end`: no more bytes follow. Returns true once the
   /// input has ended, at 0x1A or at the end of the file.
   bool Cut(bool at_end) {
-    const char* bytes = bytes_.get();
     FindEndOfFileMark();
+    const char* bytes = data();
+    return CutFound(at_end, [bytes](std::size_t from, std::size_t limit) {
+      const void* cr = std::memchr(bytes + from, kCr, limit - from);
+      return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : kNone;
+    });
+  }
+
+  /// Cuts the whole input, which is all here (Map), with the searches for 0x1A and CR done in
+  /// parts on `workers`; the cutting itself, and so every refusal, is as Cut(true) makes it.
+  void CutWhole(LineWorkers& workers) {
+    const int parts = PartsFor(size_, std::size_t{1} << 20);
+    std::vector<LineEndSearch> searches(static_cast<std::size_t>(parts));
+    workers.Run(parts, [&](int part) {
+      searches[static_cast<std::size_t>(part)].Run(data(), size_ * part / parts,
+                                                   size_ * (part + 1) / parts);
+    });
+    for (const LineEndSearch& search : searches) {
+      if (!search.complete) {  // no memory for its positions: searched here instead
+        Cut(true);
+        return;
+      }
+    }
+    // The first 0x1A ends the input; the CRs are taken in order up to it.
+    for (const LineEndSearch& search : searches) {
+      if (search.mark != kNoMark) {
+        mark_ = search.mark;
+        break;
+      }
+    }
+    searched_ = size_;
+    std::size_t piece = 0;
+    std::size_t index = 0;
+    CutFound(true, [&](std::size_t from, std::size_t limit) {
+      for (; piece < searches.size(); ++piece, index = 0) {
+        const std::vector<std::size_t>& crs = searches[piece].crs;
+        while (index < crs.size() && crs[index] < from) ++index;
+        // A part that stopped early holds more CRs than a table has lines: the cut refuses
+        // before it passes them.
+        if (index < crs.size()) return crs[index] < limit ? crs[index] : kNone;
+      }
+      return kNone;
+    });
+  }
+
+  void MoveInto(LineTable& table) {
+    table.data_ = data();
+    table.bytes_ = std::move(bytes_);
+    table.mapped_ = std::move(mapped_);
+    table.spans_ = std::move(spans_);
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // The search of one part of the input [begin, end) for the line ends: the first 0x1A, and
+  // every CR before it, at most one more than the lines a table holds.
+  struct LineEndSearch {
+    std::vector<std::size_t> crs;
+    std::size_t mark = kNone;
+    bool complete = true;
+
+    void Run(const char* bytes, std::size_t begin, std::size_t end) noexcept {
+      const void* found = std::memchr(bytes + begin, kEndOfFileMark, end - begin);
+      if (found) mark = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+      const std::size_t limit = found ? mark : end;
+      try {
+        for (std::size_t from = begin; from < limit;) {
+          if (crs.size() > static_cast<std::size_t>(kMaxLines)) break;
+          const void* cr = std::memchr(bytes + from, kCr, limit - from);
+          if (!cr) break;
+          crs.push_back(static_cast<std::size_t>(static_cast<const char*>(cr) - bytes));
+          from = crs.back() + 1;
+        }
+      } catch (const std::bad_alloc&) {
+        complete = false;
+      }
+    }
+  };
+
+  // The cutting, with the CRs found by `find_cr(from, limit)`: the position of the first CR
+  // from `from` on and before `limit`, or kNone.
+  template <typename FindCr>
+  bool CutFound(bool at_end, FindCr&& find_cr) {
+    const char* bytes = data();
     // Lines before the first 0x1A hold none, so only CR is searched for in each line.
     const std::size_t limit = mark_ == kNoMark ? size_ : mark_;
     while (true) {
@@ -77,17 +169,16 @@ class LineTableBuilder {
 
       // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
       const std::size_t rest = limit - next_;
-      const char* begin = bytes + next_;
-      const char* cr = static_cast<const char*>(std::memchr(begin, kCr, rest));
-      if (!cr) {
+      const std::size_t cr = find_cr(next_, limit);
+      if (cr == kNone) {
         CheckLength(rest);
         if (mark_ == kNoMark && !at_end) return false;
         Store(rest, 0);
         continue;  // the end test stops at the mark or at the end of the file
       }
       // Line end: the CR, and an LF right after it; wait for the next byte if it is not here.
-      const std::size_t scanned = static_cast<std::size_t>(cr - begin);
-      const std::size_t after = next_ + scanned + 1;
+      const std::size_t scanned = cr - next_;
+      const std::size_t after = cr + 1;
       if (after == size_ && !at_end) {
         CheckLength(scanned);
         return false;
@@ -96,18 +187,14 @@ class LineTableBuilder {
     }
   }
 
-  void MoveInto(LineTable& table) {
-    table.bytes_ = std::move(bytes_);
-    table.spans_ = std::move(spans_);
-  }
+  const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
 
- private:
   // The first 0x1A of the file ends the input wherever it stands: it is searched for once in
   // each newly read piece until found.
   void FindEndOfFileMark() {
     if (mark_ != kNoMark || searched_ == size_) return;
-    const void* mark = std::memchr(bytes_.get() + searched_, kEndOfFileMark, size_ - searched_);
-    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes_.get());
+    const void* mark = std::memchr(data() + searched_, kEndOfFileMark, size_ - searched_);
+    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - data());
     searched_ = size_;
   }
 
@@ -122,27 +209,46 @@ class LineTableBuilder {
   }
 
   std::unique_ptr<char[]> bytes_;
+  std::unique_ptr<MappedFile> mapped_;  // the whole input, where the file is mapped
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // where the next line begins
-  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNoMark = kNone;
   std::size_t mark_ = kNoMark;  // where the first 0x1A is, once found
   std::size_t searched_ = 0;    // how far it has been searched for
   std::vector<LineTable::Span> spans_;
 };
 
 void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table) {
+  LineWorkers workers;
+  LoadLines(file_system, source_path, table, workers);
+}
+
+void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table,
+               LineWorkers& workers) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
+
+  LineTableBuilder builder;
+  const std::uint64_t size_hint = file_system.SizeHint(file);
+  const std::size_t max_model_bytes = MaxModelBytes();
+  // A file that the system maps is cut where it lies, without a copy. One larger than the
+  // model allows is read instead, so that it is refused as soon as its reading passes a limit.
+  if (size_hint <= max_model_bytes) {
+    if (auto mapped = file_system.MapForReading(file)) {
+      builder.Map(std::move(mapped));
+      builder.CutWhole(workers);
+      CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
+      builder.MoveInto(table);
+      return;
+    }
+  }
 
   // One buffer for the whole file. Where the size is known it is read in reads of that size
   // (one for a file of up to kMaxReadSize bytes) and one more that finds the end, all into the
   // buffer reserved up front. A file of unknown size, or one that turns out longer than it said,
   // goes on in growing chunks.
-  LineTableBuilder builder;
-  const std::uint64_t size_hint = file_system.SizeHint(file);
-  const std::size_t max_model_bytes = MaxModelBytes();
   builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) +
                   1);
   bool sized = size_hint > 0 && size_hint <= max_model_bytes;

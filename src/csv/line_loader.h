@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/line_ranges.h"
 #include "csv/line_table.h"
 #include "platform/file_system.h"
 
@@ -14,6 +15,10 @@ namespace csv2kvn {
 /// Throws IoFailure when a file operation fails, and ModelLimitFailure, as soon as it is
 /// known, for a file of more than kMaxLines lines or with a line longer than kMaxLineBytes.
 void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table);
+
+/// The same, with the search for the line ends of a large mapped file in parts on `workers`.
+void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table,
+               LineWorkers& workers);
 
 /// Cuts bytes already in memory into `table` by the same rules, with the same refusals.
 void CutLines(std::string bytes, LineTable& table);

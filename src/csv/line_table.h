@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace csv2kvn {
 
 /// The LineTable: the lines of the CSV file in slots 1 to LineCount, each a byte string that
-/// holds neither CR nor 0x1A. All lines share one buffer, the file's bytes as read.
+/// holds neither CR nor 0x1A. All lines share one buffer, the file's bytes as read, or the
+/// file itself mapped into memory.
 class LineTable {
  public:
   LineTable() = default;
@@ -24,7 +27,7 @@ class LineTable {
   /// Slot `k`, 1 to LineCount.
   std::string_view Line(int k) const {
     const Span& span = spans_[static_cast<std::size_t>(k - 1)];
-    return {bytes_.get() + span.offset, span.length};
+    return {data_ + span.offset, span.length};
   }
 
   /// The bytes of all lines together, line ends included: the size of the work on them.
@@ -34,7 +37,9 @@ class LineTable {
 
   /// Empties every slot.
   void Clear() {
+    data_ = nullptr;
     bytes_.reset();
+    mapped_.reset();
     spans_.clear();
     spans_.shrink_to_fit();
   }
@@ -46,7 +51,9 @@ class LineTable {
     std::size_t offset;
     std::size_t length;
   };
+  const char* data_ = nullptr;  // the start of bytes_ or of mapped_
   std::unique_ptr<char[]> bytes_;
+  std::unique_ptr<MappedFile> mapped_;
   std::vector<Span> spans_;
 };
 

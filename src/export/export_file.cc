@@ -57,12 +57,13 @@ void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
 }
 
 // The body records of lines `first` to `last`, which all have the same size and so a place in
-// the file known in advance: they are made in batches of about kBatchBytes, each batch's records
-// filled on several cores at once and the batch then written as one piece.
+// the file known in advance: they are made in batches of the size of the output's buffer, each
+// batch's records filled on several cores at once and the batch then written as one piece. The
+// output writes a batch while the next is filled, from buffers that it reuses.
 template <typename Out>
-void WriteBodyRecords(Out& out, const LineTable& table, int first, int last,
+void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const ColumnWidths& column_widths, std::size_t record_length) {
-  constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+  constexpr std::size_t kBatchBytes = ReplacementFile::kDefaultBufferSize;
   const std::size_t record_size = record_length + kvn::kFrameSize;
   const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / record_size));
   for (int begin = first; begin <= last; begin += lines_per_batch) {
@@ -70,7 +71,7 @@ void WriteBodyRecords(Out& out, const LineTable& table, int first, int last,
     char* batch = out.Extend(static_cast<std::size_t>(end - begin + 1) * record_size);
     const int parts =
         PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, kBatchBytes / 8);
-    ForEachLineRange(begin, end, parts, [&](int, int part_first, int part_last) {
+    ForEachLineRange(workers, begin, end, parts, [&](int, int part_first, int part_last) {
       for (int k = part_first; k <= part_last; ++k) {
         FillLineRecord(kvn::kBodyRecord, table.Line(k), column_widths, record_length,
                        batch + static_cast<std::size_t>(k - begin) * record_size);
@@ -104,8 +105,9 @@ std::uint64_t ExportFileSize(int line_count, int record_length) {
 }
 
 template <typename Out>
-void WriteExportContent(Out& out, std::string_view source_stem, const LineTable& table,
-                        const Measurement& measurement, int record_length) {
+void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_stem,
+                        const LineTable& table, const Measurement& measurement,
+                        int record_length) {
   const std::size_t body = static_cast<std::size_t>(record_length);
   const ColumnWidths& widths = measurement.column_widths;
   const int line_count = table.LineCount();
@@ -121,24 +123,39 @@ void WriteExportContent(Out& out, std::string_view source_stem, const LineTable&
   if (line_count >= 1) {
     WriteLineRecord(out, kvn::kHeadingRecord, table.Line(1), widths, body);
     WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
-    WriteBodyRecords(out, table, 2, line_count, widths, body);
+    WriteBodyRecords(out, workers, table, 2, line_count, widths, body);
   }
   WriteSeparatorRecord(out, kvn::kClosingRecord, body);
 }
 
 void WriteExportFile(FileSystem& file_system, const std::string& export_path,
                      std::string_view source_stem, const LineTable& table,
-                     const Measurement& measurement, int record_length) {
+                     const Measurement& measurement, int record_length, LineWorkers& workers) {
   ReplacementFile file(file_system, export_path);
-  WriteExportContent(file, source_stem, table, measurement, record_length);
+  WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
+}
+
+void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+                     std::string_view source_stem, const LineTable& table,
+                     const Measurement& measurement, int record_length) {
+  LineWorkers workers;
+  WriteExportFile(file_system, export_path, source_stem, table, measurement, record_length,
+                  workers);
+}
+
+std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
+                            const Measurement& measurement, int record_length,
+                            LineWorkers& workers) {
+  StringOut out;
+  WriteExportContent(out, workers, source_stem, table, measurement, record_length);
+  return out.Take();
 }
 
 std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
                             const Measurement& measurement, int record_length) {
-  StringOut out;
-  WriteExportContent(out, source_stem, table, measurement, record_length);
-  return out.Take();
+  LineWorkers workers;
+  return BuildExportFile(source_stem, table, measurement, record_length, workers);
 }
 
 }  // namespace csv2kvn

@@ -13,14 +13,14 @@ namespace {
 // Loads the source into `table`: streamed as it is read, unless the input is to be changed
 // first or was read already.
 void LoadSource(FileSystem& file_system, const CsvSource& source, const ConversionOptions& options,
-                LineTable& table) {
+                LineTable& table, LineWorkers& workers) {
   if (source.bytes) {
     CutLines(options.transform.Apply(*source.bytes), table);
   } else if (options.transform.Changes()) {
     // A changed input is read whole first, then cut: the limits apply to what it becomes.
     CutLines(options.transform.Apply(ReadWholeFile(file_system, source.path)), table);
   } else {
-    LoadLines(file_system, source.path, table);
+    LoadLines(file_system, source.path, table, workers);
   }
 }
 
@@ -33,8 +33,9 @@ std::string StemOf(const CsvSource& source, const PathSyntax& syntax,
   return std::string(SourceStem(FileNameToCp932(FileNamePart(PathBytes(source.path), syntax))));
 }
 
-ConversionSummary Measure(const LineTable& table, Measurement* measurement) {
-  *measurement = MeasureColumns(table);
+ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
+                          Measurement* measurement) {
+  *measurement = MeasureColumns(table, workers);
   ConversionSummary summary;
   summary.line_count = table.LineCount();
   summary.field_count = measurement->field_count;
@@ -59,11 +60,13 @@ ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
     throw SourcePathTooLong(PathBytes(source.path).size());
   }
   if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
-  LoadSource(file_system, source, options, table);
+  // One set of worker threads for the loading and both passes, started when first needed.
+  LineWorkers workers;
+  LoadSource(file_system, source, options, table, workers);
   Measurement measurement;
-  const ConversionSummary summary = Measure(table, &measurement);
+  const ConversionSummary summary = Measure(table, workers, &measurement);
   WriteExportFile(file_system, export_path, StemOf(source, syntax, options), table, measurement,
-                  summary.record_length);
+                  summary.record_length, workers);
   return summary;
 }
 
@@ -73,11 +76,12 @@ ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& 
   if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
     throw SourcePathTooLong(PathBytes(source.path).size());
   }
-  LoadSource(file_system, source, options, table);
+  LineWorkers workers;
+  LoadSource(file_system, source, options, table, workers);
   Measurement measurement;
-  const ConversionSummary summary = Measure(table, &measurement);
-  *content =
-      BuildExportFile(StemOf(source, syntax, options), table, measurement, summary.record_length);
+  const ConversionSummary summary = Measure(table, workers, &measurement);
+  *content = BuildExportFile(StemOf(source, syntax, options), table, measurement,
+                             summary.record_length, workers);
   return summary;
 }
 

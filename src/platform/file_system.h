@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/error_codes.h"
 
@@ -13,8 +15,16 @@ namespace csv2kvn {
 /// An open file as a FileSystem hands it out; meaningful only to the FileSystem that made it.
 using FileHandle = std::intptr_t;
 
-/// The file operations of a conversion. Every operation but SizeHint can fail and then returns
-/// its Windows error code (error_codes.h); none of them throws.
+/// The content of a file mapped into memory for reading. The bytes stay readable while the
+/// object lives, after the file is closed too.
+class MappedFile {
+ public:
+  virtual ~MappedFile() = default;
+  virtual std::string_view Bytes() const = 0;
+};
+
+/// The file operations of a conversion. Every operation but SizeHint and MapForReading can fail
+/// and then returns its Windows error code (error_codes.h); none of them throws.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -28,6 +38,12 @@ class FileSystem {
 
   /// Reads up to `size` bytes at the current position; *count is 0 at the end of the file.
   virtual ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) = 0;
+
+  /// The whole content of a file just opened, before any Read, as memory, where the platform maps it
+  /// and that costs less than reading it (no copy, no fresh pages); null otherwise, a failed
+  /// mapping included, and then the file is read with Read. Pipes, devices and empty files are
+  /// never mapped.
+  virtual std::unique_ptr<MappedFile> MapForReading(FileHandle /*file*/) { return nullptr; }
 
   /// Prepares to replace the file at `path`: fails as creating it for writing would (3 when its
   /// folder is missing, 5 when an existing file may not be written, 32 when another process holds

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,19 @@ ErrorCode OpenInPlace(const std::string& path, std::string* temp_path, FileHandl
   return error::kSuccess;
 }
 
+// A regular file mapped whole, read-only. The pages are filled at once from the page cache
+// (MAP_POPULATE): a read would copy them into fresh pages that the system must first clear.
+class PosixMappedFile : public MappedFile {
+ public:
+  PosixMappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+  ~PosixMappedFile() override { munmap(data_, size_); }
+  std::string_view Bytes() const override { return {static_cast<const char*>(data_), size_}; }
+
+ private:
+  void* data_;
+  std::size_t size_;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
@@ -140,6 +154,17 @@ class PosixFileSystem : public FileSystem {
     if (got < 0) return TranslateErrno(errno, {});
     *count = static_cast<std::size_t>(got);
     return error::kSuccess;
+  }
+
+  std::unique_ptr<MappedFile> MapForReading(FileHandle file) override {
+    struct stat info;
+    if (fstat(ToFd(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+      return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, ToFd(file), 0);
+    if (data == MAP_FAILED) return nullptr;
+    return std::make_unique<PosixMappedFile>(data, size);
   }
 
   ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,

@@ -8,8 +8,19 @@
 
 namespace csv2kvn {
 
+namespace {
+
+void Reserve(std::size_t size, std::unique_ptr<char[]>& data, std::size_t& capacity) {
+  if (capacity >= size) return;
+  data = std::make_unique_for_overwrite<char[]>(size);
+  capacity = size;
+}
+
+}  // namespace
+
 ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std::size_t buffer_size)
-    : file_system_(file_system), path_(std::move(path)), buffer_(buffer_size) {
+    : file_system_(file_system), path_(std::move(path)) {
+  Reserve(buffer_size, buffer_.data, buffer_.capacity);
   {
     const InterruptsDeferred deferred;  // an interrupt now would miss the new file
     CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
@@ -28,11 +39,11 @@ ReplacementFile::~ReplacementFile() {
 }
 
 char* ReplacementFile::Extend(std::size_t size) {
-  if (buffer_.size() - used_ < size) {
+  if (buffer_.capacity - used_ < size) {
     StartWrite();
-    if (buffer_.size() < size) buffer_.resize(size);
+    Reserve(size, buffer_.data, buffer_.capacity);
   }
-  char* room = buffer_.data() + used_;
+  char* room = buffer_.data.get() + used_;
   used_ += size;
   return room;
 }
@@ -43,8 +54,9 @@ void ReplacementFile::Append(std::string_view bytes) {
 
 void ReplacementFile::Commit() {
   FinishWrite();
+  StopWriter();
   if (used_ > 0)
-    CheckIo(file_system_.Write(file_, buffer_.data(), used_), FileOperation::kWrite, path_);
+    CheckIo(file_system_.Write(file_, buffer_.data.get(), used_), FileOperation::kWrite, path_);
   used_ = 0;
   // The data reaches the disk before the name does, and the name before success is reported:
   // after a crash the file at path_ is the earlier one or the whole new one, never a part.
@@ -62,39 +74,69 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::StartWrite() {
-  // The full buffer is written by a thread of its own while the caller fills the other one, so
+  // The full buffer is written by the writer thread while the caller fills the other one, so
   // the system's copying of large files overlaps with making their content. One write is in
   // flight at a time, and its result is checked before the next one starts. Where no thread
   // can start, the buffer is written here and now.
   if (used_ == 0) return;
   FinishWrite();
   std::swap(buffer_, in_flight_);
-  if (buffer_.size() < in_flight_.size()) buffer_.resize(in_flight_.size());
-  const std::size_t size = used_;
+  in_flight_size_ = used_;
   used_ = 0;
-  const auto write = [this, size]() noexcept {
+  if (!writer_.joinable() && !writer_refused_) {
+    writer_refused_ = !TryStartThread(&writer_, [this] { WriterLoop(); });
+  }
+  if (writer_.joinable()) {
+    const std::lock_guard<std::mutex> lock(writer_mutex_);
+    in_flight_pending_ = true;
+    writer_wake_.notify_all();
+  } else {
+    in_flight_result_ = file_system_.Write(file_, in_flight_.data.get(), in_flight_size_);
+  }
+}
+
+void ReplacementFile::WriterLoop() {
+  std::unique_lock<std::mutex> lock(writer_mutex_);
+  while (true) {
+    writer_wake_.wait(lock, [this] { return in_flight_pending_ || writer_stopping_; });
+    if (!in_flight_pending_) return;  // stopping, with nothing left to write
+    lock.unlock();
+    ErrorCode result;
     try {
-      in_flight_result_ = file_system_.Write(file_, in_flight_.data(), size);
+      result = file_system_.Write(file_, in_flight_.data.get(), in_flight_size_);
     } catch (...) {  // a file system double that runs out of memory
-      in_flight_result_ = error::kNotEnoughMemory;
+      result = error::kNotEnoughMemory;
     }
-  };
-  if (!TryStartThread(&writer_, write)) {
-    write();
-    FinishWrite();
+    lock.lock();
+    in_flight_result_ = result;
+    in_flight_pending_ = false;
+    writer_wake_.notify_all();
   }
 }
 
 void ReplacementFile::FinishWrite() {
-  if (writer_.joinable()) writer_.join();
+  if (writer_.joinable()) {
+    std::unique_lock<std::mutex> lock(writer_mutex_);
+    writer_wake_.wait(lock, [this] { return !in_flight_pending_; });
+  }
   const ErrorCode result = in_flight_result_;
   in_flight_result_ = error::kSuccess;
   CheckIo(result, FileOperation::kWrite, path_);
 }
 
+void ReplacementFile::StopWriter() noexcept {
+  if (!writer_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(writer_mutex_);
+    writer_stopping_ = true;
+    writer_wake_.notify_all();
+  }
+  writer_.join();  // after the write in flight, if any
+}
+
 void ReplacementFile::Discard() noexcept {
   // Clean-up after a failure: its own results cannot be reported and are ignored.
-  if (writer_.joinable()) writer_.join();
+  StopWriter();
   if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
   if (open_) file_system_.Close(file_);
   open_ = false;

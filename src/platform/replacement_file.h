@@ -1,12 +1,14 @@
 // Writing a file so that it replaces an earlier one whole or not at all.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/interrupts.h"
@@ -43,8 +45,17 @@ class ReplacementFile {
   void Commit();
 
  private:
+  // A buffer of the content, written whole once full. Its bytes are not cleared: each is
+  // filled before it is written.
+  struct Buffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+  };
+
   void StartWrite();
   void FinishWrite();
+  void StopWriter() noexcept;
+  void WriterLoop();
   void Discard() noexcept;
   /// True when the file system could only give the export itself to write (CreateReplacement):
   /// then there is no temporary file, no move, and a failure leaves what was written.
@@ -56,10 +67,18 @@ class ReplacementFile {
   FileHandle file_ = 0;
   bool open_ = false;
   bool committed_ = false;
-  std::vector<char> buffer_;
+  Buffer buffer_;  // the one being filled
   std::size_t used_ = 0;
-  std::vector<char> in_flight_;  // the buffer being written by writer_
+  // The writer thread, started at the first full buffer and kept until the file is closed: it
+  // writes in_flight_ while the caller fills buffer_. Where it cannot start, the caller writes.
+  Buffer in_flight_;
+  std::size_t in_flight_size_ = 0;
   std::thread writer_;
+  bool writer_refused_ = false;
+  std::mutex writer_mutex_;
+  std::condition_variable writer_wake_;
+  bool in_flight_pending_ = false;  // in_flight_ waits for the writer or is being written
+  bool writer_stopping_ = false;
   ErrorCode in_flight_result_ = error::kSuccess;
   std::optional<RemovedOnInterrupt> removed_on_interrupt_;
 };

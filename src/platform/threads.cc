@@ -1,6 +1,8 @@
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
 
 namespace csv2kvn {
 namespace {
@@ -17,6 +19,81 @@ bool ThreadStartAllowed() {
     if (starts_allowed.compare_exchange_weak(allowed, allowed - 1)) return true;
   }
   return true;
+}
+
+WorkerPool::WorkerPool(std::size_t max_workers) { workers_.reserve(max_workers); }
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
+  if (parts <= 1) {
+    if (parts == 1) part(0);
+    return;
+  }
+  StartWorkers(static_cast<std::size_t>(parts - 1));
+  std::unique_lock<std::mutex> lock(mutex_);
+  part_ = &part;
+  parts_ = parts;
+  next_part_ = 0;
+  parts_done_ = 0;
+  work_ready_.notify_all();
+  std::exception_ptr failure;
+  try {
+    RunParts(lock);
+  } catch (...) {
+    // The workers may still run parts of this round: the failure waits for them.
+    failure = std::current_exception();
+    if (!lock.owns_lock()) lock.lock();
+    parts_done_ += 1 + (parts_ - next_part_);  // this part, and those not begun: given up
+    next_part_ = parts_;
+  }
+  round_done_.wait(lock, [this] { return parts_done_ == parts_; });
+  part_ = nullptr;
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::size_t WorkerPool::WorkerCount() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return workers_.size();
+}
+
+void WorkerPool::StartWorkers(std::size_t wanted) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  while (!start_refused_ && workers_.size() < std::min(wanted, workers_.capacity())) {
+    std::thread worker;
+    if (!TryStartThread(&worker, [this] { WorkerLoop(); })) {
+      start_refused_ = true;
+      break;
+    }
+    workers_.push_back(std::move(worker));  // within the reserved room: does not throw
+  }
+}
+
+void WorkerPool::WorkerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    work_ready_.wait(lock, [this] { return stopping_ || next_part_ < parts_; });
+    if (stopping_) return;
+    RunParts(lock);
+  }
+}
+
+void WorkerPool::RunParts(std::unique_lock<std::mutex>& lock) {
+  while (next_part_ < parts_) {
+    const int index = next_part_++;
+    const std::function<void(int)>& part = *part_;
+    lock.unlock();
+    part(index);
+    lock.lock();
+    if (++parts_done_ == parts_) round_done_.notify_all();
+  }
 }
 
 ThreadStartFailuresForTesting::ThreadStartFailuresForTesting(int allowed) {

@@ -2,6 +2,10 @@
 // have a thread of its own runs on the calling thread instead.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -57,6 +61,46 @@ class ThreadGroup {
 
  private:
   std::vector<std::thread> threads_;
+};
+
+/// Threads started once and kept for many rounds of work, so that work done in many short
+/// rounds (a batch of records after another) pays for starting threads only once. A round runs
+/// its parts on the calling thread and on as many workers as have started; a worker that cannot
+/// start leaves its parts to the others, the calling thread at the least. Workers start only
+/// when a round first needs them, and every one is joined before the pool goes.
+class WorkerPool {
+ public:
+  /// A pool of up to `max_workers` threads besides the calling one; none starts yet.
+  explicit WorkerPool(std::size_t max_workers);
+  ~WorkerPool();
+
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  /// Calls part(i) once for each i from 0 to `parts` - 1, the parts spread over the calling
+  /// thread and the workers, and returns when all are done. `part` must not throw on a worker;
+  /// what it throws on the calling thread passes on once the round is over.
+  void Run(int parts, const std::function<void(int)>& part);
+
+  /// The workers running now, for the tests.
+  std::size_t WorkerCount() const;
+
+ private:
+  void StartWorkers(std::size_t wanted);
+  void WorkerLoop();
+  /// Runs parts while any is left; called and returning with `lock` held.
+  void RunParts(std::unique_lock<std::mutex>& lock);
+
+  mutable std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable round_done_;
+  std::vector<std::thread> workers_;
+  bool start_refused_ = false;  // once the system refuses a thread, the pool asks no more
+  bool stopping_ = false;
+  const std::function<void(int)>* part_ = nullptr;  // the round's work
+  int parts_ = 0;
+  int next_part_ = 0;
+  int parts_done_ = 0;
 };
 
 /// The test seam: while one lives, the next `allowed` thread starts succeed and all later ones
