@@ -17,8 +17,8 @@
 #include "platform/arguments.h"
 #include "platform/export_target.h"
 #include "platform/failure.h"
-#include "platform/interrupts.h"
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
 #include "platform/standard_input.h"
@@ -162,7 +162,8 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   // An interrupted run removes its temporary file before it ends.
-  csv2kvn::InstallInterruptCleanup();
+  csv2kvn::InstallInterruptCleanup(
+      "csv2kvn-batch: " + Say(csv2kvn::texts::kSourceChanged, csv2kvn::UserLanguage()) + "\n");
   // On Windows from the wide command line: a file named beyond code page 932 still opens.
   return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv));
 }

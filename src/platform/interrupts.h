@@ -10,8 +10,11 @@ namespace csv2kvn {
 
 /// Installs the handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT on POSIX, which then end the
 /// program with that signal's own status; the console's Ctrl+C, Ctrl+Break and close on
-/// Windows. Called once, at the start of a program.
-void InstallInterruptCleanup();
+/// Windows. Called once, at the start of a program. On POSIX SIGBUS too, which a mapped CSV
+/// file raises when another program cuts it while it is read: the temporary file goes as well,
+/// and `bus_error_message` (a whole line, written as it is) goes to stderr before the program
+/// ends with that signal.
+void InstallInterruptCleanup(std::string bus_error_message = {});
 
 /// While it lives, an interrupt deletes the temporary file at `path` (open as `file` of the real
 /// file system until MarkClosed) before the program ends. Holds a copy of the path made in

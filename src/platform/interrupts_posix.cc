@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/interrupts.h"
 
 namespace csv2kvn {
@@ -11,6 +13,9 @@ namespace {
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 thread_local sigset_t saved_mask;
+
+// The line that SIGBUS writes; made before any handler can run, never changed after.
+std::string* bus_error_message = nullptr;
 
 void RemoveFile(const char* path, FileHandle, bool) { unlink(path); }
 
@@ -21,9 +26,24 @@ void OnInterrupt(int signal_number) {
   raise(signal_number);
 }
 
+void OnBusError(int signal_number) {
+  ForEachFileRemovedOnInterrupt(RemoveFile);
+  if (bus_error_message && !bus_error_message->empty()) {
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, bus_error_message->data(), bus_error_message->size());
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
 }  // namespace
 
-void InstallInterruptCleanup() {
+void InstallInterruptCleanup(std::string message_on_bus_error) {
+  bus_error_message = new std::string(std::move(message_on_bus_error));  // lives to the end
+  struct sigaction bus = {};
+  bus.sa_handler = OnBusError;
+  sigemptyset(&bus.sa_mask);
+  sigaction(SIGBUS, &bus, nullptr);
   struct sigaction action = {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);

@@ -4,6 +4,8 @@
 // deleted by its path. Then the default handler ends the process.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/interrupts.h"
 
 namespace csv2kvn {
@@ -29,7 +31,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-void InstallInterruptCleanup() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+void InstallInterruptCleanup(std::string) { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 InterruptsDeferred::InterruptsDeferred() = default;
 InterruptsDeferred::~InterruptsDeferred() = default;
