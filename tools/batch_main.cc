@@ -1,6 +1,7 @@
 // csv2kvn-batch: the desktop program's conversion without its dialog, for scripts and tests.
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ std::string LineEndHint(const ModelLimitFailure& failure, const Invocation& invo
       invocation.source == kStandardStream || invocation.options.transform.lf_ends_lines) {
     return {};
   }
+  // Only a regular file is read again: a pipe or a device would give other bytes, or none.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(invocation.source, ignored)) return {};
   std::FILE* file = std::fopen(invocation.source.c_str(), "rb");
   if (!file) return {};
   std::string head(64 << 10, '\0');
