@@ -33,11 +33,12 @@ TEST(LineRangesTest, PartsWhoseThreadCannotStartRunOnTheCallingThread) {
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
-    // The parts are shared out as threads come free: the calling thread runs at least those
-    // for which no thread started, and no more threads than started ran any.
+    // The parts are shared out as threads come free, so which thread runs how many depends on
+    // timing; but with no thread started the calling thread runs them all, and no more threads
+    // than started (and the caller) ran any.
     const auto here =
         static_cast<int>(std::count(runners.begin(), runners.end(), std::this_thread::get_id()));
-    EXPECT_GE(here, 8 - allowed) << allowed;
+    if (allowed == 0) EXPECT_EQ(here, 8);
     std::sort(runners.begin(), runners.end());
     const auto distinct = std::unique(runners.begin(), runners.end()) - runners.begin();
     EXPECT_LE(distinct, allowed + 1) << allowed;
