@@ -38,7 +38,9 @@ TEST(LineRangesTest, PartsWhoseThreadCannotStartRunOnTheCallingThread) {
     // than started (and the caller) ran any.
     const auto here =
         static_cast<int>(std::count(runners.begin(), runners.end(), std::this_thread::get_id()));
-    if (allowed == 0) EXPECT_EQ(here, 8);
+    if (allowed == 0) {
+      EXPECT_EQ(here, 8);
+    }
     std::sort(runners.begin(), runners.end());
     const auto distinct = std::unique(runners.begin(), runners.end()) - runners.begin();
     EXPECT_LE(distinct, allowed + 1) << allowed;
