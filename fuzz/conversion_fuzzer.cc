@@ -123,10 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FsOp failed_op = fault_happened ? log[fail_at - 1] : FsOp::kOpenForReading;
   // The sweep's failure is ignored; a broken pipe does not come from kCodes.
   const bool fault_counts = fault_happened && failed_op != FsOp::kRemoveLeftovers;
-  if (fault_counts) {
-    FUZZ_CHECK(io_failure && io_failure->code() == code);
+  const bool failure_reported = io_failure && io_failure->code() == code;
+  const bool refusal_reported =
+      refusal && expected.refusal && SameRefusal(*refusal, *expected.refusal);
+  if (fault_counts && expected.refusal && failed_op == FsOp::kClose) {
+    // The source's close fails after the refusal when the reading found it, before it else.
+    FUZZ_CHECK(failure_reported || refusal_reported);
+  } else if (fault_counts) {
+    FUZZ_CHECK(failure_reported);
   } else if (expected.refusal) {
-    FUZZ_CHECK(refusal && SameRefusal(*refusal, *expected.refusal));
+    FUZZ_CHECK(refusal_reported);
   } else {
     FUZZ_CHECK(!io_failure && !refusal);
   }
