@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "csv/column_measure.h"
+#include "export/short_cell.h"
 #include "test_util.h"
 
 namespace csv2kvn {
@@ -53,6 +55,52 @@ TEST(IsNumericValueTest, JudgedOnTheBytesAlone) {
   }
   for (const char* value : {"", "1/2", " 1", "1 ", "1e5", "\xb1", "12a", "*"}) {
     EXPECT_FALSE(IsNumericValue(value)) << value;
+  }
+}
+
+TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
+  const std::string values[] = {"",
+                                "7",
+                                "-5.5",
+                                "1,234",
+                                "12a",
+                                "1/2",
+                                "abcdef",
+                                "0123456789.",
+                                "\x82\x50\x82\x51",
+                                "+",
+                                "123456789012345",
+                                "12345678901234567",
+                                "\xb1\xb2"};
+  for (const std::string& value : values) {
+    for (std::size_t width = 0; width <= kShortCellBytes; ++width) {
+      // The value at the line's start, after other bytes, and near its end.
+      for (const std::size_t before : {std::size_t{0}, std::size_t{20}}) {
+        for (const std::size_t after : {std::size_t{0}, std::size_t{20}}) {
+          // A buffer of the line's exact size, so that ASan sees any read past it.
+          const std::string text = std::string(before, 'x') + value + std::string(after, 'y');
+          const std::vector<char> bytes(text.begin(), text.end());
+          const std::string_view line(bytes.data(), bytes.size());
+          const std::string_view view = line.substr(before, value.size());
+          std::string cell(kShortCellBytes, '#');
+          const bool placed = PlaceShortCell(line, view, width, cell.data());
+          const std::string label = ::testing::PrintToString(value) + " in " +
+                                    std::to_string(width) + ", " + std::to_string(before) +
+                                    " bytes before, " + std::to_string(after) + " after";
+          if (placed) {
+            const std::string expected = FormatCell(value, width) + std::string(16 - width, ' ');
+            EXPECT_EQ(cell, expected) << label;
+          } else {
+            EXPECT_EQ(cell, std::string(kShortCellBytes, '#')) << label;
+          }
+#ifdef CSV2KVN_SHORT_CELL_SSE2
+          if (before > 0 && after > 0) {
+            EXPECT_TRUE(placed) << label;
+          }
+#endif
+        }
+      }
+    }
   }
 }
 

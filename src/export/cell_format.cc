@@ -7,6 +7,15 @@
 
 #include "csv/field_splitter.h"
 #include "export/kvn_format.h"
+#include "export/short_cell.h"
+
+// The cell of each field is made inside the loop over the line's fields: a call per field costs
+// about a tenth of the writing pass, and the compilers do not inline it by themselves.
+#if defined(__GNUC__)
+#define CSV2KVN_INLINE __attribute__((always_inline))
+#else
+#define CSV2KVN_INLINE
+#endif
 
 namespace csv2kvn {
 
@@ -57,6 +66,16 @@ void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
   }
 }
 
+// The first `room` bytes of the cell, where the cells pass the record length: within the model
+// they never do; beyond it the body is cut. Kept out of line, off the path of every other cell.
+[[gnu::noinline]] void PlaceCutCell(std::string_view value, std::size_t width, std::size_t room,
+                                    char* out) {
+  char cell[kMaxWidth];
+  std::memset(cell, kvn::kPad, width);
+  PlaceInCell(value, width, cell);
+  std::memcpy(out, cell, room);
+}
+
 }  // namespace
 
 bool IsNumericValue(std::string_view value) {
@@ -81,19 +100,20 @@ void FormatCell(std::string_view value, std::size_t width, char* out) {
 
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out) {
-  // The body starts as spaces, so each value only needs copying into its cell.
+  // The body starts as spaces, so each value only needs copying into its cell; a narrow cell
+  // far enough from the body's end is written whole, its spaces included.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
-  SplitLineForWriting(line, [&](int column, std::string_view value) {
+  SplitLineForWriting(line, [&](int column, std::string_view value) CSV2KVN_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
-    if (width <= record_length - used) {
+    const std::size_t room = record_length - used;
+    if (room >= kShortCellBytes && PlaceShortCell(line, value, width, out + used)) {
+      used += width;
+    } else if (width <= room) {
       PlaceInCell(value, width, out + used);
       used += width;
     } else {
-      // Within the model the cells never pass record_length; beyond it the body is cut.
-      char cell[kMaxWidth];
-      FormatCell(value, width, cell);
-      std::memcpy(out + used, cell, record_length - used);
+      PlaceCutCell(value, width, room, out + used);
       used = record_length;
     }
   });
