@@ -11,9 +11,17 @@
 namespace csv2kvn {
 namespace {
 
-void UpdateColumn(Measurement& measurement, int line_number, int column, std::size_t width) {
+// The refusal of a field beyond the model, out of line: the measuring of every other field
+// stays a few instructions.
+[[noreturn, gnu::noinline]] void RefuseField(int line_number, int column, std::size_t width) {
   if (column > kMaxColumns) throw TooManyColumns(line_number);
-  if (width > static_cast<std::size_t>(kMaxWidth)) throw FieldTooWide(line_number, column, width);
+  throw FieldTooWide(line_number, column, width);
+}
+
+void UpdateColumn(Measurement& measurement, int line_number, int column, std::size_t width) {
+  if (column > kMaxColumns || width > static_cast<std::size_t>(kMaxWidth)) {
+    RefuseField(line_number, column, width);
+  }
   if (static_cast<int>(width) > measurement.column_widths[column]) {
     measurement.column_widths.Set(column, static_cast<int>(width));
   }
