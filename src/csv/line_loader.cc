@@ -105,6 +105,10 @@ class LineTableBuilder {
       }
     }
     searched_ = size_;
+    // A line per CR and one after the last: the table's room taken once.
+    std::size_t crs = 0;
+    for (const LineEndSearch& search : searches) crs += search.crs.size();
+    spans_.reserve(std::min(crs + 1, static_cast<std::size_t>(kMaxLines)));
     std::size_t piece = 0;
     std::size_t index = 0;
     CutFound(true, [&](std::size_t from, std::size_t limit) {

@@ -16,7 +16,8 @@ inline constexpr int kMaxLineParts = 8;
 /// hardware thread and at most kMaxLineParts; 1 for small work, which stays on the calling
 /// thread.
 inline int PartsFor(std::size_t bytes, std::size_t bytes_per_part) {
-  const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Asked once: the system reads it from a file on every call.
+  static const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::size_t wanted = std::max<std::size_t>(1, bytes / bytes_per_part);
   return static_cast<int>(std::min<std::size_t>(
       {wanted, static_cast<std::size_t>(hardware), static_cast<std::size_t>(kMaxLineParts)}));
