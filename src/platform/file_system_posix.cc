@@ -20,6 +20,9 @@
 namespace csv2kvn {
 namespace {
 
+// Writes from this size on start the writing-back of their file (Write).
+constexpr std::size_t kWritebackFrom = std::size_t{256} << 10;
+
 bool FolderOfPathExists(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return true;
@@ -267,6 +270,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
+    const std::size_t whole = size;
     while (size > 0) {
       const ssize_t written = write(ToFd(file), data, size);
       if (written < 0) {
@@ -276,6 +280,12 @@ class PosixFileSystem : public FileSystem {
       data += written;
       size -= static_cast<std::size_t>(written);
     }
+#ifdef __linux__
+    // A large file is synced before it replaces the earlier one: its writing-back starts now,
+    // while the program makes the next part, so that the sync waits for less. Only a hint, so
+    // its failure (a pipe, a file system that has no such thing) is no failure of the write.
+    if (whole >= kWritebackFrom) sync_file_range(ToFd(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     return error::kSuccess;
   }
 
