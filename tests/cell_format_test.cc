@@ -104,6 +104,14 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
   }
 }
 
+TEST(PlaceShortCellTest, AnEmptyValueThatPointsNowhereIsSpaces) {
+  // The writing pass hands the empty last field after a final comma as a view of nothing.
+  std::string cell(kShortCellBytes, '#');
+  if (PlaceShortCell("a,b,", std::string_view(), 3, cell.data())) {
+    EXPECT_EQ(cell, std::string(kShortCellBytes, ' '));
+  }
+}
+
 std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
   const LineTable table = MakeLineTable(lines);
   const Measurement m = MeasureColumns(table);

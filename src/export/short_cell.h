@@ -27,15 +27,21 @@ inline constexpr std::size_t kShortCellBytes = 16;
 inline bool PlaceShortCell(std::string_view line, std::string_view value, std::size_t width,
                            char* cell) {
 #ifdef CSV2KVN_SHORT_CELL_SSE2
-  const char* line_end = line.data() + line.size();
-  if (width > kShortCellBytes || line_end - value.data() < 16) return false;
+  if (width > kShortCellBytes) return false;
+  const __m128i spaces = _mm_set1_epi8(kvn::kPad);
   const std::size_t length = value.size();
+  if (length == 0) {  // the view of an empty value may point nowhere
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), spaces);
+    return true;
+  }
+  const auto start = static_cast<std::size_t>(value.data() - line.data());
+  if (line.size() - start < 16) return false;
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
 
   // A number: every byte of the value is one of + , - . 0 to 9 (0x2B to 0x39 but 0x2F). The
   // signed comparison puts bytes from 0x80 up below 0x2B.
   std::size_t shift = 0;
-  if (length > 0 && length < width) {
+  if (length < width) {
     const __m128i numeric =
         _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x2F)),
                          _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x2A)),
@@ -47,7 +53,7 @@ inline bool PlaceShortCell(std::string_view line, std::string_view value, std::s
   }
   // Aligned right, the value is read from `shift` bytes before it, so that it lands at the
   // cell's end; the bytes before it become spaces.
-  if (shift > static_cast<std::size_t>(value.data() - line.data())) return false;
+  if (shift > start) return false;
   const __m128i source =
       shift == 0 ? bytes : _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() - shift));
   const std::size_t kept = length < width ? length : width;
@@ -55,7 +61,6 @@ inline bool PlaceShortCell(std::string_view line, std::string_view value, std::s
   const __m128i keep =
       _mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(shift) - 1)),
                     _mm_cmplt_epi8(place, _mm_set1_epi8(static_cast<char>(shift + kept))));
-  const __m128i spaces = _mm_set1_epi8(kvn::kPad);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cell),
                    _mm_or_si128(_mm_and_si128(keep, source), _mm_andnot_si128(keep, spaces)));
   return true;
