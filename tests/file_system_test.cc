@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/path_syntax.h"
@@ -76,6 +77,27 @@ TEST_F(RealFileSystemTest, ReadsEveryByteAndEndsWithAnEmptyRead) {
   const std::string bytes("a\r\nb\0\x1A\x95\x5C\xFF tail", 13);
   Plant(Path("in.csv"), bytes);
   EXPECT_EQ(ReadAll(Path("in.csv")), bytes);
+}
+
+TEST_F(RealFileSystemTest, OnlyTheMappingFileSystemMapsARegularFile) {
+  const std::string bytes = "a,b\r\n1,2\r\n";
+  Plant(Path("in.csv"), bytes);
+  for (FileSystem* file_system : {&RealFileSystem(), &RealFileSystemWithoutMapping()}) {
+    FileHandle file;
+    ASSERT_EQ(file_system->OpenForReading(Path("in.csv"), &file), error::kSuccess);
+    const std::unique_ptr<MappedFile> mapped = file_system->MapForReading(file);
+#ifdef _WIN32
+    EXPECT_EQ(mapped, nullptr);  // Windows reads every file
+#else
+    if (file_system == &RealFileSystem()) {
+      ASSERT_NE(mapped, nullptr);
+      EXPECT_EQ(mapped->Bytes(), bytes);
+    } else {
+      EXPECT_EQ(mapped, nullptr);
+    }
+#endif
+    EXPECT_EQ(file_system->Close(file), error::kSuccess);
+  }
 }
 
 TEST_F(RealFileSystemTest, OpeningForReadingFailsWithTheSystemsCodes) {

@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
   }
   csv2kvn::SetProgramIcon();
   csv2kvn::QtToolkit toolkit;
-  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystem(), syntax, program_file);
+  // Read, not mapped: another program that cuts a mapped CSV file during the conversion would
+  // end this one with a signal, before any message box; a read file is the program's own copy.
+  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystemWithoutMapping(), syntax,
+                                 program_file);
 }

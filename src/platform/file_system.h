@@ -39,8 +39,8 @@ class FileSystem {
   /// Reads up to `size` bytes at the current position; *count is 0 at the end of the file.
   virtual ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) = 0;
 
-  /// The whole content of a file just opened, before any Read, as memory, where the platform maps it
-  /// and that costs less than reading it (no copy, no fresh pages); null otherwise, a failed
+  /// The whole content of a file just opened, before any Read, as memory, where the platform maps
+  /// it and that costs less than reading it (no copy, no fresh pages); null otherwise, a failed
   /// mapping included, and then the file is read with Read. Pipes, devices and empty files are
   /// never mapped.
   virtual std::unique_ptr<MappedFile> MapForReading(FileHandle /*file*/) { return nullptr; }
@@ -83,7 +83,13 @@ class FileSystem {
   virtual ErrorCode RemoveLeftovers(const std::string& path) = 0;
 };
 
-/// The real file system of the platform the program was built for.
+/// The real file system of the platform the program was built for. Where the platform can
+/// (POSIX), MapForReading maps a regular file.
 FileSystem& RealFileSystem();
+
+/// The same, with every file read and none mapped: another program that cuts a mapped file
+/// while it is in use ends this process with a signal (SIGBUS), which a program that reports
+/// every failure in a window of its own cannot turn into its message.
+FileSystem& RealFileSystemWithoutMapping();
 
 }  // namespace csv2kvn

@@ -130,6 +130,8 @@ class PosixMappedFile : public MappedFile {
 
 class PosixFileSystem : public FileSystem {
  public:
+  explicit PosixFileSystem(bool maps_files) : maps_files_(maps_files) {}
+
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return TranslateErrno(errno, path);
@@ -160,6 +162,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<MappedFile> MapForReading(FileHandle file) override {
+    if (!maps_files_) return nullptr;
     struct stat info;
     if (fstat(ToFd(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
       return nullptr;
@@ -323,12 +326,18 @@ class PosixFileSystem : public FileSystem {
   // The lock descriptors of the temporary files this process is writing, by path.
   std::mutex locks_mutex_;
   std::map<std::string, int> locks_;
+  const bool maps_files_;
 };
 
 }  // namespace
 
 FileSystem& RealFileSystem() {
-  static PosixFileSystem file_system;
+  static PosixFileSystem file_system(true);
+  return file_system;
+}
+
+FileSystem& RealFileSystemWithoutMapping() {
+  static PosixFileSystem file_system(false);
   return file_system;
 }
 

@@ -212,4 +212,7 @@ FileSystem& RealFileSystem() {
   return file_system;
 }
 
+// Files are read on Windows, never mapped.
+FileSystem& RealFileSystemWithoutMapping() { return RealFileSystem(); }
+
 }  // namespace csv2kvn
