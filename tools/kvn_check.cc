@@ -21,7 +21,7 @@ int RunCheck(const Arguments& args) {
       status = kExitFailure;
       continue;
     }
-    readback::ChunkReader reader(InputFileSystem(), file.handle());
+    readback::ChunkReader reader(FileSystemWithStandardInput(), file.handle());
     const readback::CheckOutcome outcome = readback::CheckExport(reader);
     if (outcome.read_error) {
       TellFailure(IoFailure(outcome.read_error, FileOperation::kRead, path), args.language);

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/standard_input.h"
 
 namespace csv2kvn {
 
-/// The real file system, in which the path "-" opens standard input.
-FileSystem& InputFileSystem();
-
-/// A file opened for reading and closed when it goes.
+/// A file opened for reading through FileSystemWithStandardInput (so "-" is standard input),
+/// and closed when it goes.
 class InputFile {
  public:
   explicit InputFile(const std::string& path)
-      : code_(InputFileSystem().OpenForReading(path, &handle_)) {}
+      : code_(FileSystemWithStandardInput().OpenForReading(path, &handle_)) {}
   ~InputFile() {
-    if (code_ == error::kSuccess) InputFileSystem().Close(handle_);
+    if (code_ == error::kSuccess) FileSystemWithStandardInput().Close(handle_);
   }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

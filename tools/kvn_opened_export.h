@@ -23,7 +23,7 @@ class OpenedExport {
           DescribeFailure(IoFailure(file_.open_code(), FileOperation::kOpen, path), language);
       return;
     }
-    reader_.emplace(InputFileSystem(), file_.handle());
+    reader_.emplace(FileSystemWithStandardInput(), file_.handle());
     records_.emplace(*reader_);
     switch (records_->Open()) {
       case readback::ReadStatus::kFailed:

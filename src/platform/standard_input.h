@@ -1,14 +1,24 @@
-// Standard input as a source of bytes, for a CSV file given as "-".
+// Standard input as a file, for the command-line tools' path "-".
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/error_codes.h"
+#include "platform/file_system.h"
 
 namespace csv2kvn {
 
-/// Reads standard input to its end (or to the first 0x1A, or once `limit` bytes are read) into
-/// *bytes, unchanged (binary mode on Windows).
+/// The path that stands for standard input.
+inline constexpr std::string_view kStandardInputPath = "-";
+
+/// The real file system (RealFileSystem) in which the path "-" opens standard input, read
+/// unchanged (binary mode on Windows). Every other path and operation is the real one's.
+FileSystem& FileSystemWithStandardInput();
+
+/// Reads standard input to its end (or to the first 0x1A, or once more than `limit` bytes are
+/// read) into *bytes, unchanged.
 ErrorCode ReadStandardInput(std::string* bytes, std::size_t limit);
 
 }  // namespace csv2kvn
