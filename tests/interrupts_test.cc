@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
+#include "platform/threads.h"
 #include "scratch_folder.h"
 
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #endif
 
 namespace csv2kvn {
@@ -60,6 +65,34 @@ TEST(InterruptsDeathTest, AnInterruptAfterTheCommitRemovesNothing) {
       ::testing::KilledBySignal(SIGINT), "");
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"temp.kvn"});
   EXPECT_EQ(scratch.Read("temp.kvn"), "new");
+}
+
+// An interrupt for the process while a temporary file is created and registered, with worker
+// threads running: the workers do not take it, so it waits for the main thread, which then
+// knows the file and removes it.
+TEST(InterruptsDeathTest, AnInterruptWaitsForTheRegistrationWhileWorkersRun) {
+  const testing::ScratchFolder scratch;
+  scratch.Write("temp.kvn", "earlier");
+  EXPECT_EXIT(
+      {
+        InstallInterruptCleanup();
+        WorkerPool workers(2);
+        workers.Run(3, [](int) {});  // two workers started, waiting for the next round
+        std::string temp_path;
+        FileHandle file;
+        std::optional<RemovedOnInterrupt> removed;
+        {
+          const InterruptsDeferred deferred;
+          RealFileSystem().CreateReplacement(scratch.Path("temp.kvn"), &temp_path, &file);
+          kill(getpid(), SIGHUP);  // for the process: any thread that takes it may run the handler
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          removed.emplace(temp_path, file);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // not reached
+      },
+      ::testing::KilledBySignal(SIGHUP), "");
+  EXPECT_EQ(scratch.Entries(), std::set<std::string>{"temp.kvn"});
+  EXPECT_EQ(scratch.Read("temp.kvn"), "earlier");
 }
 #endif
 

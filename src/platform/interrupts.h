@@ -36,7 +36,8 @@ class RemovedOnInterrupt {
 
 /// While it lives, interrupts of this thread wait, so that a temporary file is created and
 /// registered in one step (POSIX; on Windows the console handler runs on a thread of its own
-/// and leftovers of that moment go to the next run's sweep).
+/// and leftovers of that moment go to the next run's sweep). A thread started meanwhile keeps
+/// them blocked for good, as every thread from TryStartThread does (threads.h).
 class InterruptsDeferred {
  public:
   InterruptsDeferred();

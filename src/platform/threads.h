@@ -12,17 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/interrupts.h"
+
 namespace csv2kvn {
 
 /// False when a test has made thread starts fail (ThreadStartFailuresForTesting).
 bool ThreadStartAllowed();
 
 /// Starts `work` on a new thread in *thread; false, with *thread left empty, when the system
-/// refuses (no memory or address space for its stack, too many threads).
+/// refuses (no memory or address space for its stack, too many threads). The thread takes no
+/// interrupts (POSIX signals): they reach the main thread, which defers them while it creates
+/// and registers a temporary file, so that none ends the program between the two.
 template <typename Work>
 bool TryStartThread(std::thread* thread, Work&& work) {
   if (!ThreadStartAllowed()) return false;
   try {
+    const InterruptsDeferred deferred;  // the new thread keeps the mask it starts with
     *thread = std::thread(std::forward<Work>(work));
     return true;
   } catch (const std::system_error&) {
