@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "job/conversion.h"
+#include "platform/standard_input.h"  // kStandardStream
 #include "platform/user_language.h"
 
 namespace csv2kvn {
-
-/// "-": standard input as the source, standard output as the export.
-inline constexpr std::string_view kStandardStream = "-";
 
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

@@ -18,7 +18,7 @@ constexpr FileHandle kStandardInput = -2;
 class StandardInputFileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    if (path != kStandardInputPath) return real_.OpenForReading(path, file);
+    if (path != kStandardStream) return real_.OpenForReading(path, file);
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);  // no CR LF translation, no end at 0x1A
 #endif
@@ -74,7 +74,7 @@ FileSystem& FileSystemWithStandardInput() {
 ErrorCode ReadStandardInput(std::string* bytes, std::size_t limit) {
   FileSystem& input = FileSystemWithStandardInput();
   FileHandle file;
-  const ErrorCode opened = input.OpenForReading(std::string(kStandardInputPath), &file);
+  const ErrorCode opened = input.OpenForReading(std::string(kStandardStream), &file);
   if (opened != error::kSuccess) return opened;
   char chunk[1 << 16];
   bytes->clear();

@@ -10,8 +10,9 @@
 
 namespace csv2kvn {
 
-/// The path that stands for standard input.
-inline constexpr std::string_view kStandardInputPath = "-";
+/// "-", the path of a standard stream on the command line: standard input where a file is
+/// read, standard output where one is written.
+inline constexpr std::string_view kStandardStream = "-";
 
 /// The real file system (RealFileSystem) in which the path "-" opens standard input, read
 /// unchanged (binary mode on Windows). Every other path and operation is the real one's.
