@@ -288,7 +288,7 @@ TEST(ApplicationStartTest, AProgramPathThatCannotBeUsedIsRefusedBeforeAnything) 
 // the dialog is open, the end of the program once it is the main window.
 TEST_F(ApplicationTest, ClosingFromOutsideEndsOnlyTheMainWindow) {
   struct ClosingToolkit : FakeToolkit {
-    std::optional<std::string> RunOpenDialog(const OpenDialogRequest& dialog) override {
+    std::optional<Path> RunOpenDialog(const OpenDialogRequest& dialog) override {
       window->on_close();
       events.push_back("closed");
       return FakeToolkit::RunOpenDialog(dialog);

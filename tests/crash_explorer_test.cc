@@ -90,7 +90,7 @@ TEST(CrashExplorer, TheExportIsTheEarlierOrTheNewOneAfterACrashAnywhere) {
 
 // The explorer itself: writers that leave out one step of the replacement must be caught.
 void Replace(FileSystem& fs, bool sync_data, bool sync_folder) {
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   CheckIo(fs.CreateReplacement(kExport, &temp, &file), FileOperation::kCreate, kExport);
   const std::string content(100000, 'n');

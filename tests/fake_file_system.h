@@ -29,8 +29,16 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> read_only;
   std::set<std::string> held_open;
   /// Folders whose files may be written but where no file may be made (creation of a
-  /// replacement gives the file itself, cut to zero length, where it exists).
+  /// replacement gives the file itself, written in place from its start, where it exists).
   std::set<std::string> no_new_files;
+  /// Symbolic links: the path of each, and what it points to (followed by Identify and
+  /// InspectExportTarget, as the real layers do).
+  std::map<std::string, std::string> links;
+  /// Streams (FIFOs, devices) by path, with what was written to them.
+  std::map<std::string, std::string> streams;
+  /// The most bytes all files together may hold; beyond it writes and reservations fail with
+  /// 112, as on a full disk.
+  std::optional<std::size_t> capacity;
 
   /// Files opened and not yet closed.
   int open_files() const { return static_cast<int>(open_.size()); }
@@ -43,26 +51,39 @@ class FakeFileSystem : public FileSystem {
   /// no file there. Recorded changes only (MarkAllDurable).
   std::vector<std::optional<std::string>> CrashStates(const std::string& path) const;
 
-  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override;
+  ErrorCode OpenForReading(const Path& path, FileHandle* file) override;
   std::uint64_t SizeHint(FileHandle file) override;
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override;
-  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
-                              FileHandle* file) override;
+  std::unique_ptr<MappedFile> MapForReading(FileHandle) override { return nullptr; }
+  ErrorCode CreateReplacement(const Path& path, Path* temp_path, FileHandle* file) override;
+  ErrorCode Reserve(FileHandle file, std::uint64_t size) override;
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override;
+  ErrorCode SetLength(FileHandle file, std::uint64_t size) override;
   ErrorCode Sync(FileHandle file) override;
   ErrorCode Close(FileHandle file) override;
-  ErrorCode RenameOver(const std::string& from, const std::string& to) override;
-  ErrorCode SyncFolderOf(const std::string& path) override;
-  ErrorCode Delete(const std::string& path) override;
+  ErrorCode RenameOver(const Path& from, const Path& to) override;
+  ErrorCode SyncFolderOf(const Path& path) override;
+  ErrorCode Delete(const Path& path) override;
   /// Removes the files of the POSIX replacement pattern in the folder that are neither open
-  /// here nor held_open.
-  ErrorCode RemoveLeftovers(const std::string& path) override;
+  /// here nor held_open, and are empty or begin with `mark`.
+  ErrorCode RemoveLeftovers(const Path& path, const ContentMark& mark) override;
+  /// The same file for every spelling of its path ("a/./b", "a//b", "a/x/../b") and through
+  /// links.
+  ErrorCode Identify(const Path& path, FileIdentity* identity) override;
+  ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) override;
+  ErrorCode OpenStream(const Path& path, FileHandle* file) override;
+
+  /// `path` in its one spelling, links followed.
+  std::string Resolve(const std::string& path) const;
 
  private:
   struct OpenFile {
     std::string path;
     std::size_t position = 0;
+    bool stream = false;
   };
+
+  std::size_t BytesHeld() const;
 
   // A file's content apart from its names; `synced` bytes of it have reached the disk.
   struct Inode {
@@ -81,6 +102,8 @@ class FakeFileSystem : public FileSystem {
   void RecordEntryChange(const std::string& from, const std::string& to, int inode);
 
   std::map<FileHandle, OpenFile> open_;
+  std::map<std::string, std::uint64_t> file_numbers_;  // Identify's numbers, by resolved path
+  std::size_t reserved_ = 0;  // room taken by Reserve beyond the files' bytes
   FileHandle next_handle_ = 1;
   int temp_count_ = 0;
 

@@ -45,11 +45,12 @@ class FakeToolkit : public Toolkit {
     tick_ = std::move(on_tick);
     return timer_ok;
   }
-  std::optional<std::string> RunOpenDialog(const OpenDialogRequest& dialog) override {
+  std::optional<Path> RunOpenDialog(const OpenDialogRequest& dialog) override {
     events.push_back("dialog");
     request = dialog;
     Tick(2);
-    return dialog_answer;
+    if (!dialog_answer) return std::nullopt;
+    return Path(*dialog_answer);
   }
   void ShowFailureBox(std::string_view caption, std::string_view text) override {
     events.push_back("box");

@@ -15,20 +15,25 @@ enum class FsOp {
   kOpenForReading,
   kRead,
   kCreateReplacement,
+  kReserve,
   kWrite,
+  kSetLength,
   kSync,
   kClose,
   kRenameOver,
   kSyncFolderOf,
   kDelete,
-  kRemoveLeftovers
+  kRemoveLeftovers,
+  kIdentify,
+  kInspectExportTarget,
+  kOpenStream,
 };
 
 const char* FsOpName(FsOp op);
 
-class FaultInjectingFileSystem : public FileSystem {
+class FaultInjectingFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultInjectingFileSystem(FileSystem& target) : target_(target) {}
+  using FileSystemWrapper::FileSystemWrapper;
 
   /// Makes the `occurrence`-th call (from 1) of `op` fail with `code`.
   void FailOn(FsOp op, int occurrence, ErrorCode code);
@@ -40,28 +45,31 @@ class FaultInjectingFileSystem : public FileSystem {
   /// The most bytes one Read hands out, to cut the input at every possible place.
   std::size_t max_read_size = static_cast<std::size_t>(-1);
 
-  /// Every operation called so far, in order, failed ones included (SizeHint is no operation).
+  /// Every operation called so far, in order, failed ones included (SizeHint and MapForReading
+  /// are no operations).
   const std::vector<FsOp>& log() const { return log_; }
 
-  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override;
-  std::uint64_t SizeHint(FileHandle file) override;
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override;
-  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
-                              FileHandle* file) override;
-  ErrorCode Write(FileHandle file, const char* data, std::size_t size) override;
-  ErrorCode Sync(FileHandle file) override;
   /// A failed close still closes the file, as the interface promises.
   ErrorCode Close(FileHandle file) override;
-  ErrorCode RenameOver(const std::string& from, const std::string& to) override;
-  ErrorCode SyncFolderOf(const std::string& path) override;
-  ErrorCode Delete(const std::string& path) override;
-  ErrorCode RemoveLeftovers(const std::string& path) override;
+  ErrorCode OpenForReading(const Path& path, FileHandle* file) override;
+  ErrorCode CreateReplacement(const Path& path, Path* temp_path, FileHandle* file) override;
+  ErrorCode Reserve(FileHandle file, std::uint64_t size) override;
+  ErrorCode Write(FileHandle file, const char* data, std::size_t size) override;
+  ErrorCode SetLength(FileHandle file, std::uint64_t size) override;
+  ErrorCode Sync(FileHandle file) override;
+  ErrorCode RenameOver(const Path& from, const Path& to) override;
+  ErrorCode SyncFolderOf(const Path& path) override;
+  ErrorCode Delete(const Path& path) override;
+  ErrorCode RemoveLeftovers(const Path& path, const ContentMark& mark) override;
+  ErrorCode Identify(const Path& path, FileIdentity* identity) override;
+  ErrorCode InspectExportTarget(const Path& path, ExportTarget* found) override;
+  ErrorCode OpenStream(const Path& path, FileHandle* file) override;
 
  private:
   /// Logs `op` and gives the code it must fail with, or 0.
   ErrorCode Begin(FsOp op);
 
-  FileSystem& target_;
   std::vector<FsOp> log_;
   std::map<FsOp, int> calls_;
   std::map<std::pair<FsOp, int>, ErrorCode> op_failures_;

@@ -28,6 +28,7 @@
 #include "platform/failure.h"
 #include "platform/path_syntax.h"
 #include "scratch_folder.h"
+#include "real_file_system.h"
 
 namespace csv2kvn {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/path_syntax.h"
 #include "platform/replacement_name.h"
 #include "scratch_folder.h"
+#include "real_file_system.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -58,14 +59,20 @@ class RealFileSystemTest : public ::testing::Test {
 
   // Writes `content` as the replacement of `path` and moves it into place.
   void Replace(const std::string& path, const std::string& content) {
-    std::string temp;
+    csv2kvn::Path temp;
     FileHandle file;
     ASSERT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kSuccess);
-    EXPECT_EQ(FolderPart(temp, NativePathSyntax()), FolderPart(path, NativePathSyntax()));
+    EXPECT_EQ(FolderPart(temp.bytes(), NativePathSyntax()), FolderPart(path, NativePathSyntax()));
+    const bool in_place = temp == csv2kvn::Path(path);
     EXPECT_EQ(file_system_.Write(file, content.data(), content.size()), error::kSuccess);
+    if (in_place) {
+      EXPECT_EQ(file_system_.SetLength(file, content.size()), error::kSuccess);
+    }
     EXPECT_EQ(file_system_.Sync(file), error::kSuccess);
     EXPECT_EQ(file_system_.Close(file), error::kSuccess);
-    EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
+    if (!in_place) {
+      EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
+    }
     EXPECT_EQ(file_system_.SyncFolderOf(path), error::kSuccess);
   }
 
@@ -126,10 +133,10 @@ TEST_F(RealFileSystemTest, ReplacementCreatesOrReplacesWholeAndLeavesNoTemporary
 }
 
 TEST_F(RealFileSystemTest, TheTemporaryFileIsOfTheReplacementPattern) {
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
-  const std::string name(FileNamePart(temp, NativePathSyntax()));
+  const std::string name(FileNamePart(temp.bytes(), NativePathSyntax()));
 #ifdef _WIN32
   EXPECT_TRUE(IsReplacementName(name, kWindowsReplacementName)) << name;
 #else
@@ -147,14 +154,14 @@ TEST_F(RealFileSystemTest, RemovingLeftoversNeverTakesAFileOfAnotherName) {
   for (const char* name : kept) Plant(Path(name), "someone's");
   fs::create_directory(Path(".~kvnfolder.tmp"));
   fs::create_directory(Path("~kvnfold.tmp"));
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
   for (const char* name : kept) EXPECT_EQ(Content(Path(name)), "someone's") << name;
   EXPECT_TRUE(fs::is_directory(Path(".~kvnfolder.tmp")));
   EXPECT_TRUE(fs::is_directory(Path("~kvnfold.tmp")));
 }
 
 TEST_F(RealFileSystemTest, ReplacementInAMissingFolderFailsWithPathNotFound) {
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   EXPECT_EQ(file_system_.CreateReplacement(Path("kelvane") + "/temp.kvn", &temp, &file),
             error::kPathNotFound);
@@ -193,7 +200,7 @@ TEST_F(RealFileSystemTest, FilesHeldOpenForWritingAreSharingViolations) {
   ASSERT_TRUE(csv.held() && export_file.held());
 
   FileHandle file;
-  std::string temp;
+  csv2kvn::Path temp;
   EXPECT_EQ(file_system_.OpenForReading(Path("in.csv"), &file), error::kSharingViolation);
   EXPECT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file),
             error::kSharingViolation);
@@ -212,7 +219,7 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     GTEST_SKIP() << "this user may write read-only files (Wine as root)";
   }
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -280,7 +287,7 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
   const std::string path = Path("temp.kvn");
   Plant(path, "read-only");
   chmod(path.c_str(), 0444);
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
   EXPECT_EQ(Content(path), "read-only");
@@ -305,20 +312,20 @@ TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
   Plant(Path("victim"), "someone's");
   ASSERT_EQ(symlink(Path("victim").c_str(), Path(".~kvnlink00.tmp").c_str()), 0);
   // This process's own replacement in the making, closed but not yet moved.
-  std::string temp;
+  csv2kvn::Path temp;
   FileHandle file;
   ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
 
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(),
             (std::set<std::string>{".~kvnheld00.tmp", ".~kvnlink00.tmp", "victim",
-                                   std::string(FileNamePart(temp, NativePathSyntax()))}));
+                                   std::string(FileNamePart(temp.bytes(), NativePathSyntax()))}));
   EXPECT_EQ(Content(Path("victim")), "someone's");
   EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kSuccess);
 
   close(holder);  // the holder ends: its file is a leftover now
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
 }
 #endif

@@ -12,6 +12,7 @@
 #include "platform/replacement_file.h"
 #include "platform/threads.h"
 #include "scratch_folder.h"
+#include "real_file_system.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -29,7 +30,7 @@ void InterruptWhileWriting(const std::string& path, int signal_number, bool inst
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT's default action dumps a core
   if (installed) InstallInterruptCleanup();
-  ReplacementFile file(RealFileSystem(), path);
+  ReplacementFile file(RealFileSystem(), path, 0, {});
   file.Append("the new export, half written");
   raise(signal_number);
 }
@@ -57,7 +58,7 @@ TEST(InterruptsDeathTest, AnInterruptAfterTheCommitRemovesNothing) {
   EXPECT_EXIT(
       {
         InstallInterruptCleanup();
-        ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"));
+        ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"), 0, {});
         file.Append("new");
         file.Commit();
         raise(SIGINT);
@@ -78,15 +79,14 @@ TEST(InterruptsDeathTest, AnInterruptWaitsForTheRegistrationWhileWorkersRun) {
         InstallInterruptCleanup();
         WorkerPool workers(2);
         workers.Run(3, [](int) {});  // two workers started, waiting for the next round
-        std::string temp_path;
+        Path temp_path;
         FileHandle file;
-        std::optional<RemovedOnInterrupt> removed;
         {
+          // The file layer registers the file it creates before the interrupt gets through.
           const InterruptsDeferred deferred;
           RealFileSystem().CreateReplacement(scratch.Path("temp.kvn"), &temp_path, &file);
           kill(getpid(), SIGHUP);  // for the process: any thread that takes it may run the handler
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          removed.emplace(temp_path, file);
         }
         std::this_thread::sleep_for(std::chrono::seconds(5));  // not reached
       },

@@ -11,6 +11,7 @@
 #include "fault_injecting_file_system.h"
 #include "platform/failure.h"
 #include "scratch_folder.h"
+#include "real_file_system.h"
 
 namespace csv2kvn {
 namespace {

@@ -21,6 +21,7 @@
 #include "app/application.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
+#include "real_file_system.h"
 
 namespace csv2kvn {
 namespace {

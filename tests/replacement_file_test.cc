@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/threads.h"
 #include "scratch_folder.h"
+#include "real_file_system.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -26,14 +27,14 @@ TEST(ReplacementFileTest, ReplacementAppearsOnlyOnCommit) {
   FileSystem& fs = RealFileSystem();
   scratch.Write("temp.kvn", "old content");
   {
-    ReplacementFile file(fs, scratch.Path("temp.kvn"), 4);  // a tiny buffer: many writes
+    ReplacementFile file(fs, scratch.Path("temp.kvn"), 0, {}, 4);  // a tiny buffer: many writes
     file.Append("new content, longer");
     EXPECT_EQ(scratch.Read("temp.kvn"), "old content");
     file.Commit();
   }
   EXPECT_EQ(scratch.Read("temp.kvn"), "new content, longer");
   {
-    ReplacementFile file(fs, scratch.Path("temp.kvn"));
+    ReplacementFile file(fs, scratch.Path("temp.kvn"), 0, {});
     file.Append("abandoned");
   }  // gone before Commit: the earlier file stays, no temporary file is left
   EXPECT_EQ(scratch.Read("temp.kvn"), "new content, longer");
@@ -47,7 +48,7 @@ TEST(ReplacementFileTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
     std::string content;
     {
       const ThreadStartFailuresForTesting failures(allowed);
-      ReplacementFile file(fs, "temp.kvn", 5);  // a tiny buffer: a write every few bytes
+      ReplacementFile file(fs, "temp.kvn", 0, {}, 5);  // a tiny buffer: a write every few bytes
       for (int k = 0; k < 20; ++k) {
         content += "record " + std::to_string(k) + ";";
         file.Append("record " + std::to_string(k) + ";");
@@ -64,7 +65,7 @@ TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
   FakeFileSystem files;
   FaultInjectingFileSystem fs(files);
   {
-    ReplacementFile file(fs, "temp.kvn");
+    ReplacementFile file(fs, "temp.kvn", 0, {});
     file.Append("content");
     file.Commit();
   }
@@ -76,12 +77,12 @@ TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
 TEST(ReplacementFileTest, TwoAtOnceInOneFolderKeepEachOthersTemporaryFile) {
   testing::ScratchFolder scratch;
   FileSystem& fs = RealFileSystem();
-  ReplacementFile first(fs, scratch.Path("a.kvn"));
+  ReplacementFile first(fs, scratch.Path("a.kvn"), 0, {});
   first.Append("first");
   const std::set<std::string> first_temp = scratch.Entries();
   ASSERT_EQ(first_temp.size(), 1u);
   {
-    ReplacementFile second(fs, scratch.Path("b.kvn"));  // sweeps the folder
+    ReplacementFile second(fs, scratch.Path("b.kvn"), 0, {});  // sweeps the folder
     second.Append("second");
     EXPECT_EQ(scratch.Entries().count(*first_temp.begin()), 1u);
     second.Commit();
@@ -98,7 +99,7 @@ TEST(ReplacementFileTest, PlantedLinkIsReplacedNotFollowed) {
   scratch.Write("victim", "keep me");
   ASSERT_EQ(symlink(scratch.Path("victim").c_str(), scratch.Path("temp.kvn").c_str()), 0);
   {
-    ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"));
+    ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"), 0, {});
     file.Append("export");
     file.Commit();
   }

@@ -28,13 +28,14 @@ void Tell(std::string_view text) {
   WriteNativeText(stderr, "csv2kvn-batch: " + std::string(text) + "\n");
 }
 
-std::optional<int> ParseArguments(const std::vector<std::string>& args, Language language,
+std::optional<int> ParseArguments(const std::vector<Path>& args, Language language,
                                   Invocation* invocation) {
-  std::vector<std::string> operands;
+  std::vector<Path> operands;
   bool options_done = false;
-  for (const std::string& arg : args) {
+  for (const Path& given : args) {
+    const std::string& arg = given.bytes();
     if (options_done || arg.empty() || arg == kStandardStream || arg[0] != '-') {
-      operands.push_back(arg);
+      operands.push_back(given);
     } else if (arg == "--") {
       options_done = true;
     } else if (arg == "-h" || arg == "--help") {
@@ -63,7 +64,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Language
   }
   if (operands.empty()) return UsageError(Say(texts::kMissingSource, language), language);
   if (operands.size() > 2) return UsageError(Say(texts::kTooManyOperands, language), language);
-  for (const std::string& operand : operands) {
+  for (const Path& operand : operands) {
     if (operand.empty()) return UsageError(Say(texts::kEmptyOperand, language), language);
   }
   invocation->source = operands[0];

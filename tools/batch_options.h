@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "job/conversion.h"
+#include "platform/path.h"
 #include "platform/standard_input.h"  // kStandardStream
 #include "platform/user_language.h"
 
@@ -17,8 +18,8 @@ inline constexpr int kExitUsage = 2;
 
 /// What the command line asks for.
 struct Invocation {
-  std::string source;
-  std::optional<std::string> export_path;  // none: kelvane/temp.kvn beside the program
+  Path source;
+  std::optional<Path> export_path;  // none: kelvane/temp.kvn beside the program
   ConversionOptions options;
   bool verbose = false;
 };
@@ -26,7 +27,7 @@ struct Invocation {
 /// Reads `args` (without the program's name) into *invocation. Returns the exit code when the
 /// program ends here: 0 after --help or --version, kExitUsage after a usage error, which it
 /// reports on stderr in `language`.
-std::optional<int> ParseArguments(const std::vector<std::string>& args, Language language,
+std::optional<int> ParseArguments(const std::vector<Path>& args, Language language,
                                   Invocation* invocation);
 
 /// One line on stderr: "csv2kvn-batch: " and `text`, in the native encoding.

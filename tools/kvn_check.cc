@@ -14,17 +14,18 @@ int RunCheck(const Arguments& args) {
     return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE..."}));
   }
   int status = kExitOk;
-  for (const std::string& path : args.operands) {
-    InputFile file(path);
+  for (const Path& given : args.operands) {
+    InputFile file(*args.files, given);
+    const std::string& path = given.bytes();
     if (file.open_code()) {
-      TellFailure(IoFailure(file.open_code(), FileOperation::kOpen, path), args.language);
+      TellFailure(IoFailure(file.open_code(), FileOperation::kOpen, given), args.language);
       status = kExitFailure;
       continue;
     }
-    readback::ChunkReader reader(FileSystemWithStandardInput(), file.handle());
+    readback::ChunkReader reader(file.files(), file.handle());
     const readback::CheckOutcome outcome = readback::CheckExport(reader);
     if (outcome.read_error) {
-      TellFailure(IoFailure(outcome.read_error, FileOperation::kRead, path), args.language);
+      TellFailure(IoFailure(outcome.read_error, FileOperation::kRead, given), args.language);
       status = kExitFailure;
     } else if (outcome.inconsistency) {
       Print(stdout, CheckFault(path, *outcome.inconsistency, args.language));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/user_language.h"
 #include "readback/byte_sink.h"
 
@@ -23,7 +25,9 @@ inline constexpr int kExitUsage = 2;
 struct Arguments {
   std::string_view command;
   Language language = Language::kEnglish;
-  std::vector<std::string> operands;
+  /// The file system the files are read through, with "-" as standard input.
+  FileSystem* files = nullptr;
+  std::vector<Path> operands;
   std::vector<std::pair<std::string, std::string>> options;  // "--name", value
   /// The value of option `name`, if given (the last one counts).
   std::optional<std::string> Option(std::string_view name) const;
@@ -32,7 +36,7 @@ struct Arguments {
 /// Parses `args` of `command`: "-h" and "--help" show the command's help, "--" ends the options
 /// and "-" is an operand. The options in `known` take a value ("--name=VALUE" or "--name VALUE").
 /// Gives the exit code when the command is done already (help, wrong usage), else nothing.
-std::optional<int> ParseArguments(const std::vector<std::string>& args,
+std::optional<int> ParseArguments(const std::vector<Path>& args,
                                   const std::vector<std::string_view>& known, Arguments* out);
 
 /// Writes `text`, in the encoding of the system's messages, to `stream` (converted for a

@@ -40,7 +40,7 @@ int RunCsv(const Arguments& args) {
   if (encoding != "cp932" && encoding != "utf-8") {
     return UsageError(args, Say(texts::kKvnBadEncoding, language, {encoding}));
   }
-  OpenedExport file(args.operands[0], language);
+  OpenedExport file(*args.files, args.operands[0], language);
   if (!file.ok()) {
     Tell(file.message());
     return kExitFailure;

@@ -11,14 +11,14 @@ int RunDiff(const Arguments& args) {
   if (args.operands.size() != 2) {
     return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"A B"}));
   }
-  const std::string& path_a = args.operands[0];
-  const std::string& path_b = args.operands[1];
-  OpenedExport a(path_a, args.language);
+  const std::string& path_a = args.operands[0].bytes();
+  const std::string& path_b = args.operands[1].bytes();
+  OpenedExport a(*args.files, args.operands[0], args.language);
   if (!a.ok()) {
     Tell(a.message());
     return kExitUsage;
   }
-  OpenedExport b(path_b, args.language);
+  OpenedExport b(*args.files, args.operands[1], args.language);
   if (!b.ok()) {
     Tell(b.message());
     return kExitUsage;

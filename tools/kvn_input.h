@@ -4,18 +4,17 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/standard_input.h"
 
 namespace csv2kvn {
 
-/// A file opened for reading through FileSystemWithStandardInput (so "-" is standard input),
-/// and closed when it goes.
+/// A file opened for reading through kvn's file system (where "-" is standard input), and
+/// closed when it goes.
 class InputFile {
  public:
-  explicit InputFile(const std::string& path)
-      : code_(FileSystemWithStandardInput().OpenForReading(path, &handle_)) {}
+  InputFile(FileSystem& files, const Path& path)
+      : files_(files), code_(files.OpenForReading(path, &handle_)) {}
   ~InputFile() {
-    if (code_ == error::kSuccess) FileSystemWithStandardInput().Close(handle_);
+    if (code_ == error::kSuccess) files_.Close(handle_);
   }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -23,8 +22,10 @@ class InputFile {
   /// The code of the failed open, or success.
   ErrorCode open_code() const { return code_; }
   FileHandle handle() const { return handle_; }
+  FileSystem& files() const { return files_; }
 
  private:
+  FileSystem& files_;
   FileHandle handle_ = 0;
   ErrorCode code_;
 };

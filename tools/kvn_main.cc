@@ -1,5 +1,6 @@
 // kvn: reads export files back. `kvn check`, `kvn show`, `kvn csv` and `kvn diff`.
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
+#include "platform/arguments.h"
+#include "platform/standard_input.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -40,13 +43,13 @@ int UsageError(const Arguments& args, std::string_view text) {
 // The renderer has shown control bytes as "." already; its line ends stay.
 void DisplaySink::Write(std::string_view bytes) { WriteCp932Text(stream_, bytes); }
 
-std::optional<int> ParseArguments(const std::vector<std::string>& args,
+std::optional<int> ParseArguments(const std::vector<Path>& args,
                                   const std::vector<std::string_view>& known, Arguments* out) {
   bool options_done = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    const std::string& arg = args[i].bytes();
     if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
-      out->operands.push_back(arg);
+      out->operands.push_back(args[i]);
       continue;
     }
     if (arg == "--") {
@@ -65,7 +68,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args,
     if (equals != std::string::npos) {
       out->options.emplace_back(name, arg.substr(equals + 1));
     } else if (i + 1 < args.size()) {
-      out->options.emplace_back(name, args[++i]);
+      out->options.emplace_back(name, args[++i].bytes());
     } else {
       return UsageError(*out, Say(texts::kKvnMissingValue, out->language, {name}));
     }
@@ -75,12 +78,12 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args,
 
 namespace {
 
-int Run(int argc, char** argv, Language language) {
+int Run(const std::vector<Path>& argv, FileSystem& files, Language language) {
   UseBinaryStandardStreams();
   Arguments program;
   program.language = language;
-  if (argc < 2) return UsageError(program, Say(texts::kKvnMissingCommand, language));
-  const std::string_view first = argv[1];
+  if (argv.empty()) return UsageError(program, Say(texts::kKvnMissingCommand, language));
+  const std::string_view first = argv[0].bytes();
   if (first == "-h" || first == "--help") {
     Print(stdout, texts::kKvnProgramHelp);
     return kExitOk;
@@ -104,8 +107,9 @@ int Run(int argc, char** argv, Language language) {
     Arguments args;
     args.command = entry.name;
     args.language = language;
-    if (auto done =
-            ParseArguments(std::vector<std::string>(argv + 2, argv + argc), entry.options, &args)) {
+    args.files = &files;
+    if (auto done = ParseArguments(std::vector<Path>(argv.begin() + 1, argv.end()), entry.options,
+                                   &args)) {
       return *done;
     }
     return entry.run(args);
@@ -123,7 +127,11 @@ int Run(int argc, char** argv, Language language) {
 int main(int argc, char** argv) {
   const csv2kvn::Language language = csv2kvn::UserLanguage();
   try {
-    return csv2kvn::Run(argc, argv, language);
+    const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
+    const std::unique_ptr<csv2kvn::FileSystem> files = csv2kvn::WithStandardInput(*real);
+    // On Windows from the wide command line, as csv2kvn-batch reads it: a file it wrote under a
+    // name beyond code page 932 opens here too.
+    return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv), *files, language);
   } catch (const std::bad_alloc&) {
     csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemoryReason, language));
     return csv2kvn::kExitFailure;

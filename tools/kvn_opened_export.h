@@ -16,21 +16,21 @@ namespace csv2kvn {
 
 class OpenedExport {
  public:
-  OpenedExport(const std::string& path, Language language)
-      : path_(path), language_(language), file_(path) {
+  OpenedExport(FileSystem& files, const Path& path, Language language)
+      : path_(path.bytes()), language_(language), file_(files, path) {
     if (file_.open_code()) {
       message_ =
           DescribeFailure(IoFailure(file_.open_code(), FileOperation::kOpen, path), language);
       return;
     }
-    reader_.emplace(FileSystemWithStandardInput(), file_.handle());
+    reader_.emplace(files, file_.handle());
     records_.emplace(*reader_);
     switch (records_->Open()) {
       case readback::ReadStatus::kFailed:
         message_ = ReadFailure();
         break;
       case readback::ReadStatus::kCut:
-        message_ = NotAnExport(path, records_->cut_record(), records_->cut_offset(), language_);
+        message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
         break;
       default:
         break;
@@ -38,6 +38,7 @@ class OpenedExport {
   }
 
   /// Whether the header and the first two records were read; else message() says why.
+  /// path() is the file's name as messages show it.
   bool ok() const { return message_.empty(); }
   const std::string& message() const { return message_; }
   const std::string& path() const { return path_; }

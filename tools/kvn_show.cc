@@ -53,7 +53,7 @@ int RunShow(const Arguments& args) {
   if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
     return UsageError(args, Say(texts::kKvnBadRange, args.language, {*text}));
   }
-  OpenedExport file(args.operands[0], args.language);
+  OpenedExport file(*args.files, args.operands[0], args.language);
   if (!file.ok()) {
     Tell(file.message());
     return kExitFailure;

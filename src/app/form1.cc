@@ -26,7 +26,7 @@ bool TOpenDialog::Execute(Toolkit& toolkit) {
   request.filters = SplitFilter(Filter);
   request.filter_index = FilterIndex;
   request.initial_folder = InitialDir;
-  std::optional<std::string> chosen = toolkit.RunOpenDialog(request);
+  std::optional<Path> chosen = toolkit.RunOpenDialog(request);
   if (!chosen) return false;
   FileName = std::move(*chosen);
   return true;
@@ -82,7 +82,7 @@ void TForm1::FormCreate() {
     Timer1.Enabled = true;
     return;
   }
-  const std::string source_path = OpenDialog1.FileName;
+  const Path source_path = OpenDialog1.FileName;
   ConvertCsvFile(file_system_, source_path, paths.export_path, syntax_, table);
 }
 

@@ -54,7 +54,7 @@ struct TOpenDialog {
   std::string Filter = std::string(kStoredFilter);
   int FilterIndex = 1;
   std::string InitialDir;  // already cut by the initial-folder rule
-  std::string FileName;    // the chosen full path after Execute returned true
+  Path FileName;           // the chosen full path after Execute returned true
 
   /// Runs the modal dialog. True with FileName set when a file was chosen; false when the user
   /// cancelled or the dialog failed.

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   csv2kvn::QtToolkit toolkit;
   // Read, not mapped: another program that cuts a mapped CSV file during the conversion would
   // end this one with a signal, before any message box; a read file is the program's own copy.
-  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystemWithoutMapping(), syntax,
-                                 program_file);
+  const std::unique_ptr<csv2kvn::FileSystem> file_system =
+      csv2kvn::MakeRealFileSystem(/*maps_files=*/false);
+  return csv2kvn::RunApplication(toolkit, *file_system, syntax, program_file);
 }

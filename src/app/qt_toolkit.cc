@@ -122,7 +122,7 @@ bool QtToolkit::StartTimer(int interval_ms, std::function<void()> on_tick) {
   return timer_->isActive();
 }
 
-std::optional<std::string> QtToolkit::RunOpenDialog(const OpenDialogRequest& request) {
+std::optional<Path> QtToolkit::RunOpenDialog(const OpenDialogRequest& request) {
   // Qt's own dialog rather than a portal's: the same everywhere, and it can be driven in tests.
   QFileDialog dialog;
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -136,7 +136,7 @@ std::optional<std::string> QtToolkit::RunOpenDialog(const OpenDialogRequest& req
   }
   dialog.setDirectory(FromFileSystem(request.initial_folder));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+  return Path(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
 }
 
 void QtToolkit::ShowFailureBox(std::string_view caption, std::string_view text) {

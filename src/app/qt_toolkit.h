@@ -35,7 +35,7 @@ class QtToolkit : public Toolkit {
   bool CreateWindow(const WindowProperties& properties, std::string* reason) override;
   void SetWindowBounds(const WindowBounds& bounds) override;
   bool StartTimer(int interval_ms, std::function<void()> on_tick) override;
-  std::optional<std::string> RunOpenDialog(const OpenDialogRequest& request) override;
+  std::optional<Path> RunOpenDialog(const OpenDialogRequest& request) override;
   void ShowFailureBox(std::string_view caption, std::string_view text) override;
   void ShowWindow() override;
   int RunLoop() override;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path.h"
+
 namespace csv2kvn {
 
 /// One entry of the open dialog's filter list.
@@ -64,9 +66,9 @@ class Toolkit {
   /// a modal dialog or box is open. Returns false when the system refuses the timer.
   virtual bool StartTimer(int interval_ms, std::function<void()> on_tick) = 0;
 
-  /// Runs the modal open dialog. Returns the chosen full path in the file system's bytes, or
+  /// Runs the modal open dialog. Returns the chosen full path as the system names it, or
   /// nothing when the user cancels or closes it or the dialog fails.
-  virtual std::optional<std::string> RunOpenDialog(const OpenDialogRequest& request) = 0;
+  virtual std::optional<Path> RunOpenDialog(const OpenDialogRequest& request) = 0;
 
   /// Shows a modal failure box with the stop icon and one OK button, owned by the application,
   /// and returns when the user has closed it. `caption` is in the file system's bytes (it is the

@@ -22,5 +22,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 1;  // as when the window cannot be created
   }
   csv2kvn::Win32Toolkit toolkit(*application);
-  return csv2kvn::RunApplication(toolkit, csv2kvn::RealFileSystem(), syntax, program_file);
+  const std::unique_ptr<csv2kvn::FileSystem> file_system = csv2kvn::MakeRealFileSystem();
+  return csv2kvn::RunApplication(toolkit, *file_system, syntax, program_file);
 }

@@ -19,7 +19,7 @@ constexpr wchar_t kTimerClass[] = L"TTimerWindow";
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kNameBufferLength = 260;
 
-// Paths and the title are in the system's ANSI code page (AnsiToWide, PathFromWide). The
+// Paths and the title are in the system's ANSI code page (AnsiToWide, Path::FromNative). The
 // program's fixed texts are code page 932 and are shown through the W functions (Cp932ToWide),
 // so they read right whatever the system's code page.
 
@@ -166,7 +166,7 @@ bool Win32Toolkit::StartTimer(int interval_ms, std::function<void()> on_tick) {
   return SetTimer(timer_window_, kTimerId, static_cast<UINT>(interval_ms), nullptr) != 0;
 }
 
-std::optional<std::string> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& request) {
+std::optional<Path> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& request) {
   // Pairs of description and pattern, each ended by a NUL, the list by one more.
   std::wstring filter;
   for (const FilterEntry& entry : request.filters) {
@@ -189,8 +189,8 @@ std::optional<std::string> Win32Toolkit::RunOpenDialog(const OpenDialogRequest& 
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
   dialog.lpfnHook = DialogHook;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  // The wide name as the file system opens it: ANSI when the code page holds it whole.
-  return PathFromWide(name.data());
+  // The wide name, which the file layer opens; its ANSI form is SourcePath.
+  return Path::FromNative(name.data());
 }
 
 void Win32Toolkit::ShowFailureBox(std::string_view caption, std::string_view text) {

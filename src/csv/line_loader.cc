@@ -223,12 +223,72 @@ class LineTableBuilder {
   std::vector<LineTable::Span> spans_;
 };
 
-void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table) {
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
   LineWorkers workers;
   LoadLines(file_system, source_path, table, workers);
 }
 
-void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table,
+namespace {
+
+// The one read loop of every input: `file` read into `sink` until sink.Cut(at_end) says the
+// input has ended. Where the size is known it is read in reads of that size (one for a file of
+// up to kMaxReadSize bytes) and one more that finds the end, all into the room reserved up
+// front. A file of unknown size, or one that turns out longer than it said, goes on in growing
+// chunks.
+template <typename Sink>
+void ReadInput(FileSystem& file_system, FileHandle file, const Path& path,
+               std::uint64_t size_hint, Sink& sink) {
+  const std::size_t max_model_bytes = MaxModelBytes();
+  sink.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) + 1);
+  bool sized = size_hint > 0 && size_hint <= max_model_bytes;
+  std::uint64_t left = size_hint;
+  bool ended = false;
+  while (!ended) {
+    const std::size_t want =
+        sized ? static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, kMaxReadSize))
+              : std::clamp(sink.size(), kMinReadSize, kMaxReadSize);
+    std::size_t got = 0;
+    const ErrorCode code = file_system.Read(file, sink.Room(want), want, &got);
+    // A broken pipe is the end of the input.
+    if (code != error::kBrokenPipe) CheckIo(code, FileOperation::kRead, path);
+    sink.Grow(got);
+    if (got > left) sized = false;
+    left = got < left ? left - got : 0;
+    ended = sink.Cut(got == 0);
+  }
+}
+
+// The bytes of a whole input, for a conversion that changes them before they are cut: kept up
+// to the first 0x1A, which ends the input in every form, or until they can no longer lie within
+// the model once changed (a device that never ends, for instance).
+class WholeInput {
+ public:
+  void Reserve(std::size_t capacity) { bytes_.reserve(capacity); }
+  char* Room(std::size_t size) {
+    bytes_.resize(used_ + size);
+    return bytes_.data() + used_;
+  }
+  void Grow(std::size_t count) { used_ += count; }
+  std::size_t size() const { return used_; }
+  bool Cut(bool at_end) {
+    const void* mark = std::memchr(bytes_.data() + searched_, kEndOfFileMark, used_ - searched_);
+    searched_ = used_;
+    return at_end || mark != nullptr || used_ > 2 * MaxModelBytes();
+  }
+  std::string Take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t used_ = 0;
+  std::size_t searched_ = 0;
+};
+
+}  // namespace
+
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
                LineWorkers& workers) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
@@ -236,10 +296,9 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
 
   LineTableBuilder builder;
   const std::uint64_t size_hint = file_system.SizeHint(file);
-  const std::size_t max_model_bytes = MaxModelBytes();
   // A file that the system maps is cut where it lies, without a copy. One larger than the
   // model allows is read instead, so that it is refused as soon as its reading passes a limit.
-  if (size_hint <= max_model_bytes) {
+  if (size_hint <= MaxModelBytes()) {
     if (auto mapped = file_system.MapForReading(file)) {
       builder.Map(std::move(mapped));
       builder.CutWhole(workers);
@@ -248,33 +307,19 @@ void LoadLines(FileSystem& file_system, const std::string& source_path, LineTabl
       return;
     }
   }
-
-  // One buffer for the whole file. Where the size is known it is read in reads of that size
-  // (one for a file of up to kMaxReadSize bytes) and one more that finds the end, all into the
-  // buffer reserved up front. A file of unknown size, or one that turns out longer than it said,
-  // goes on in growing chunks.
-  builder.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) +
-                  1);
-  bool sized = size_hint > 0 && size_hint <= max_model_bytes;
-  std::uint64_t left = size_hint;
-
-  bool ended = false;
-  while (!ended) {
-    const std::size_t want =
-        sized ? static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, kMaxReadSize))
-              : std::clamp(builder.size(), kMinReadSize, kMaxReadSize);
-    std::size_t got = 0;
-    const ErrorCode code = file_system.Read(file, builder.Room(want), want, &got);
-    // A broken pipe is the end of the input.
-    if (code != error::kBrokenPipe) CheckIo(code, FileOperation::kRead, source_path);
-    builder.Grow(got);
-    if (got > left) sized = false;
-    left = got < left ? left - got : 0;
-    ended = builder.Cut(got == 0);
-  }
-
+  ReadInput(file_system, file, source_path, size_hint, builder);
   CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
   builder.MoveInto(table);
+}
+
+std::string ReadWholeInput(FileSystem& file_system, const Path& source_path) {
+  FileHandle file;
+  CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
+  CloseOnFailure guard(file_system, file);
+  WholeInput input;
+  ReadInput(file_system, file, source_path, file_system.SizeHint(file), input);
+  CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
+  return input.Take();
 }
 
 void CutLines(std::string bytes, LineTable& table) {

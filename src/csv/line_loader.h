@@ -14,11 +14,16 @@ namespace csv2kvn {
 /// lone CR, and 0x1A or the end of the file ends the input. Replaces `table`'s content.
 /// Throws IoFailure when a file operation fails, and ModelLimitFailure, as soon as it is
 /// known, for a file of more than kMaxLines lines or with a line longer than kMaxLineBytes.
-void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table);
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table);
 
 /// The same, with the search for the line ends of a large mapped file in parts on `workers`.
-void LoadLines(FileSystem& file_system, const std::string& source_path, LineTable& table,
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
                LineWorkers& workers);
+
+/// The bytes of the input at `source_path`, read by the same loop, for a conversion that changes
+/// them before they are cut: up to the first 0x1A, or until they pass twice the most a table can
+/// hold. Throws IoFailure.
+std::string ReadWholeInput(FileSystem& file_system, const Path& source_path);
 
 /// Cuts bytes already in memory into `table` by the same rules, with the same refusals.
 void CutLines(std::string bytes, LineTable& table);

@@ -128,15 +128,18 @@ void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_
   WriteSeparatorRecord(out, kvn::kClosingRecord, body);
 }
 
-void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers) {
-  ReplacementFile file(file_system, export_path);
+  // Every export has the header mark at the same place: the sweep of leftovers looks for it.
+  static constexpr char kMark[] = {static_cast<char>(kvn::kHeaderMark), 0};
+  ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
+                       {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)});
   WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
 }
 
-void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length) {
   LineWorkers workers;

@@ -25,12 +25,12 @@ std::uint64_t ExportFileSize(int line_count, int record_length);
 /// `source_stem` in its title record, the body records of a large table made on `workers`.
 /// The new content goes to a temporary file beside it that replaces the earlier export file
 /// only when it is complete and closed. Throws IoFailure.
-void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers);
 
 /// The same on workers of its own.
-void WriteExportFile(FileSystem& file_system, const std::string& export_path,
+void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length);
 

@@ -4,33 +4,35 @@
 #include "csv/line_loader.h"
 #include "csv/model_limits.h"
 #include "export/export_file.h"
+#include "platform/standard_input.h"
 #include "platform/text.h"
-#include "platform/wide_names.h"
 
 namespace csv2kvn {
 namespace {
 
 // Loads the source into `table`: streamed as it is read, unless the input is to be changed
-// first or was read already.
-void LoadSource(FileSystem& file_system, const CsvSource& source, const ConversionOptions& options,
+// first.
+void LoadSource(FileSystem& file_system, const Path& source, const ConversionOptions& options,
                 LineTable& table, LineWorkers& workers) {
-  if (source.bytes) {
-    CutLines(options.transform.Apply(*source.bytes), table);
-  } else if (options.transform.Changes()) {
+  if (options.transform.Changes()) {
     // A changed input is read whole first, then cut: the limits apply to what it becomes.
-    CutLines(options.transform.Apply(ReadWholeFile(file_system, source.path)), table);
+    CutLines(options.transform.Apply(ReadWholeInput(file_system, source)), table);
   } else {
-    LoadLines(file_system, source.path, table, workers);
+    LoadLines(file_system, source, table, workers);
   }
 }
 
-std::string StemOf(const CsvSource& source, const PathSyntax& syntax,
+// The title names the file by its bytes (on Windows "?" for each character beyond the code
+// page), and standard input by nothing.
+std::string StemOf(const Path& source, const PathSyntax& syntax,
                    const ConversionOptions& options) {
   if (options.source_stem) return *options.source_stem;
-  if (source.bytes) return {};
-  // SourcePath is the file system's bytes; a name marked as beyond them (wide_names.h) is
-  // opened as it is spelled and titled by those bytes.
-  return std::string(SourceStem(FileNameToCp932(FileNamePart(PathBytes(source.path), syntax))));
+  if (IsStandardStream(source)) return {};
+  return std::string(SourceStem(FileNameToCp932(FileNamePart(source.bytes(), syntax))));
+}
+
+void CheckSourcePath(const Path& source) {
+  if (source.bytes().size() > kMaxPathBytes) throw SourcePathTooLong(source.bytes().size());
 }
 
 ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
@@ -47,40 +49,32 @@ ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
 
 }  // namespace
 
-ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
-                                 const std::string& export_path, const PathSyntax& syntax,
+ConversionSummary ConvertCsvFile(FileSystem& file_system, const Path& source_path,
+                                 const Path& export_path, const PathSyntax& syntax,
                                  LineTable& table, const ConversionOptions& options) {
-  return ConvertCsv(file_system, {source_path, std::nullopt}, export_path, syntax, table, options);
-}
-
-ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
-                             const std::string& export_path, const PathSyntax& syntax,
-                             LineTable& table, const ConversionOptions& options) {
-  if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
-    throw SourcePathTooLong(PathBytes(source.path).size());
+  CheckSourcePath(source_path);
+  if (export_path.bytes().size() > kMaxPathBytes) {
+    throw ExportPathTooLong(export_path.bytes().size());
   }
-  if (export_path.size() > kMaxPathBytes) throw ExportPathTooLong(export_path.size());
   // One set of worker threads for the loading and both passes, started when first needed.
   LineWorkers workers;
-  LoadSource(file_system, source, options, table, workers);
+  LoadSource(file_system, source_path, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
-  WriteExportFile(file_system, export_path, StemOf(source, syntax, options), table, measurement,
-                  summary.record_length, workers);
+  WriteExportFile(file_system, export_path, StemOf(source_path, syntax, options), table,
+                  measurement, summary.record_length, workers);
   return summary;
 }
 
-ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& source,
+ConversionSummary ConvertCsvToContent(FileSystem& file_system, const Path& source_path,
                                       const PathSyntax& syntax, LineTable& table,
                                       const ConversionOptions& options, std::string* content) {
-  if (!source.bytes && PathBytes(source.path).size() > kMaxPathBytes) {
-    throw SourcePathTooLong(PathBytes(source.path).size());
-  }
+  CheckSourcePath(source_path);
   LineWorkers workers;
-  LoadSource(file_system, source, options, table, workers);
+  LoadSource(file_system, source_path, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
-  *content = BuildExportFile(StemOf(source, syntax, options), table, measurement,
+  *content = BuildExportFile(StemOf(source_path, syntax, options), table, measurement,
                              summary.record_length, workers);
   return summary;
 }

@@ -22,13 +22,6 @@ struct ConversionOptions {
   std::optional<std::string> source_stem;
 };
 
-/// Where the CSV comes from: the file at `path`, or `bytes` already read (standard input, whose
-/// `path` is then only its name in messages).
-struct CsvSource {
-  std::string path;
-  std::optional<std::string> bytes;
-};
-
 /// What a conversion found and wrote.
 struct ConversionSummary {
   int line_count = 0;
@@ -38,23 +31,19 @@ struct ConversionSummary {
   std::vector<InputWarning> warnings;
 };
 
-/// Converts the CSV file at `source_path` (SourcePath) into the export file at `export_path`,
-/// using `table` for its lines; the title record names the file by its stem, found with
-/// `syntax` and in code page 932 (FileNameToCp932). Refuses paths beyond the model before any
+/// Converts the CSV file at `source_path` (SourcePath; "-" is standard input where the file
+/// system opens it so) into the export file at `export_path`, using `table` for its lines; the
+/// title record names the file by its stem, found with `syntax` and in code page 932
+/// (FileNameToCp932), or by none for standard input. Refuses paths beyond the model before any
 /// file is touched. Throws IoFailure, ModelLimitFailure or InputEncodingFailure; an earlier
 /// export file then stays as it was.
-ConversionSummary ConvertCsvFile(FileSystem& file_system, const std::string& source_path,
-                                 const std::string& export_path, const PathSyntax& syntax,
+ConversionSummary ConvertCsvFile(FileSystem& file_system, const Path& source_path,
+                                 const Path& export_path, const PathSyntax& syntax,
                                  LineTable& table, const ConversionOptions& options = {});
-
-/// The same from any source.
-ConversionSummary ConvertCsv(FileSystem& file_system, const CsvSource& source,
-                             const std::string& export_path, const PathSyntax& syntax,
-                             LineTable& table, const ConversionOptions& options);
 
 /// The conversion with the export made in memory, into *content, for a destination that is no
 /// file to replace (standard output, a stream).
-ConversionSummary ConvertCsvToContent(FileSystem& file_system, const CsvSource& source,
+ConversionSummary ConvertCsvToContent(FileSystem& file_system, const Path& source_path,
                                       const PathSyntax& syntax, LineTable& table,
                                       const ConversionOptions& options, std::string* content);
 

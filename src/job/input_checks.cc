@@ -94,27 +94,4 @@ std::string InputTransform::Apply(std::string bytes) const {
   return bytes;
 }
 
-std::string ReadWholeFile(FileSystem& file_system, const std::string& path) {
-  FileHandle file;
-  CheckIo(file_system.OpenForReading(path, &file), FileOperation::kOpen, path);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(file_system.SizeHint(file)));
-  // Reading stops at the end-of-file mark, which ends the input in every form, and once the
-  // input can no longer lie within the model (a device that never ends, for instance).
-  const std::size_t enough = 2 * static_cast<std::size_t>(kMaxLines) * (kMaxLineBytes + 2);
-  char chunk[1 << 16];
-  ErrorCode code;
-  std::size_t got = 0;
-  while ((code = file_system.Read(file, chunk, sizeof chunk, &got)) == error::kSuccess && got > 0) {
-    bytes.append(chunk, got);
-    if (std::memchr(chunk, 0x1A, got) || bytes.size() > enough) break;
-  }
-  if (code != error::kSuccess && code != error::kBrokenPipe) {
-    file_system.Close(file);
-    CheckIo(code, FileOperation::kRead, path);
-  }
-  CheckIo(file_system.Close(file), FileOperation::kClose, path);
-  return bytes;
-}
-
 }  // namespace csv2kvn

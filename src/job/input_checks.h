@@ -58,7 +58,4 @@ struct InputTransform {
   std::string Apply(std::string bytes) const;
 };
 
-/// The whole content of the file at `path`, through the file layer. Throws IoFailure.
-std::string ReadWholeFile(FileSystem& file_system, const std::string& path);
-
 }  // namespace csv2kvn

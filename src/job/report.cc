@@ -50,6 +50,8 @@ const ToolText& OperationText(FileOperation operation) {
       return texts::kCannotReplace;
     case FileOperation::kDelete:
       return texts::kCannotDelete;
+    case FileOperation::kOverwrite:
+      return texts::kCannotOverwrite;
   }
   return texts::kCannotWrite;
 }
@@ -77,7 +79,7 @@ const ToolText& CodeReason(ErrorCode code) {
 }
 
 std::string DescribeIoFailure(const IoFailure& failure, Language language) {
-  std::string text = Say(OperationText(failure.operation()), language, {failure.path()});
+  std::string text = Say(OperationText(failure.operation()), language, {failure.path().bytes()});
   text += ": " + Say(CodeReason(failure.code()), language);
   text += " (" + Say(texts::kCode, language) + " " + std::to_string(failure.code());
   if (const std::string system = SystemErrorText(failure.code()); !system.empty()) {

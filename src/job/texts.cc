@@ -48,6 +48,7 @@ std::vector<Cp932Text> AllCp932Texts() {
                                 kCannotWrite.ja,
                                 kCannotReplace.ja,
                                 kCannotDelete.ja,
+                                kCannotOverwrite.ja,
                                 kCannotSync.ja,
                                 kCode.ja,
                                 kIoErrorReason.ja,

@@ -174,6 +174,13 @@ inline constexpr ToolText kCannotDelete{
     {"'%s' を削除できません",
      "'%s' \x82\xf0\x8d\xed\x8f\x9c\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"}};
 
+// A write of the export in place that failed after it had overwritten the earlier one.
+inline constexpr ToolText kCannotOverwrite{
+    "cannot write '%s' in place: the earlier export is lost",
+    {"'%s' をその場で書き込めず、以前のエクスポートは失われました",
+     "'%s' \x82\xf0\x82\xbb\x82\xcc\x8f\xea\x82\xc5\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xb8\x81\x41"
+     "\x88\xc8\x91\x4f\x82\xcc\x83\x47\x83\x4e\x83\x58\x83\x7c\x81\x5b\x83\x67\x82\xcd\x8e\xb8\x82\xed\x82\xea\x82\xdc\x82\xb5\x82\xbd"}};
+
 // The code of a failure, and the system's text for it.
 inline constexpr ToolText kCode{"code", {"コード", "\x83\x52\x81\x5b\x83\x68"}};
 

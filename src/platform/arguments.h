@@ -1,14 +1,16 @@
-// The program's command-line arguments as byte strings the file system can open.
+// The program's command-line arguments as the system gave them.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "platform/path.h"
 
 namespace csv2kvn {
 
-/// The arguments after the program's name. POSIX: argv as it is. Windows: read from the wide
-/// command line, each in its ANSI form when that keeps every character and spelled with
-/// kWideNameMark otherwise (wide_names.h), so a file named beyond code page 932 can be opened.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+/// The arguments after the program's name, each as a Path: options are read from its bytes,
+/// and a file named on the command line is opened by its system name. POSIX: argv as it is.
+/// Windows: the wide command line, since argv in the ANSI code page has already lost what the
+/// code page cannot hold.
+std::vector<Path> ProgramArguments(int argc, char** argv);
 
 }  // namespace csv2kvn

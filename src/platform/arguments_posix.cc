@@ -2,8 +2,8 @@
 
 namespace csv2kvn {
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+std::vector<Path> ProgramArguments(int argc, char** argv) {
+  return std::vector<Path>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 }  // namespace csv2kvn

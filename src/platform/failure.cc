@@ -21,14 +21,16 @@ const char* OperationName(FileOperation operation) {
       return "rename";
     case FileOperation::kDelete:
       return "delete";
+    case FileOperation::kOverwrite:
+      return "overwrite";
   }
   return "?";
 }
 
 }  // namespace
 
-IoFailure::IoFailure(ErrorCode code, FileOperation operation, std::string path)
-    : Failure(std::string(OperationName(operation)) + " '" + path + "': code " +
+IoFailure::IoFailure(ErrorCode code, FileOperation operation, Path path)
+    : Failure(std::string(OperationName(operation)) + " '" + path.bytes() + "': code " +
               std::to_string(code)),
       code_(code),
       operation_(operation),

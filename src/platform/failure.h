@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/error_codes.h"
+#include "platform/path.h"
 
 namespace csv2kvn {
 
@@ -23,29 +24,32 @@ class Failure : public std::exception {
   std::string description_;
 };
 
-/// The file operations whose failures a conversion reports.
-enum class FileOperation { kOpen, kRead, kClose, kCreate, kWrite, kSync, kRename, kDelete };
+/// The file operations whose failures a conversion reports. kOverwrite is a write of the export
+/// in place that failed after it had overwritten bytes of the earlier export, which is gone.
+enum class FileOperation {
+  kOpen, kRead, kClose, kCreate, kWrite, kSync, kRename, kDelete, kOverwrite
+};
 
 /// The I/O failure: a file operation on `path` failed with the system's `code`.
 class IoFailure : public Failure {
  public:
-  IoFailure(ErrorCode code, FileOperation operation, std::string path);
+  IoFailure(ErrorCode code, FileOperation operation, Path path);
 
   ErrorCode code() const { return code_; }
   FileOperation operation() const { return operation_; }
   /// The path the user named or the program works on (for a temporary file, the file it
-  /// replaces), in the file system's bytes.
-  const std::string& path() const { return path_; }
+  /// replaces).
+  const Path& path() const { return path_; }
 
  private:
   ErrorCode code_;
   FileOperation operation_;
-  std::string path_;
+  Path path_;
 };
 
 /// Throws IoFailure when `code` is not success. Follows every file operation of a conversion.
-inline void CheckIo(ErrorCode code, FileOperation operation, std::string_view path) {
-  if (code != error::kSuccess) throw IoFailure(code, operation, std::string(path));
+inline void CheckIo(ErrorCode code, FileOperation operation, const Path& path) {
+  if (code != error::kSuccess) throw IoFailure(code, operation, path);
 }
 
 }  // namespace csv2kvn

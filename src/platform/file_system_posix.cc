@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 #include "platform/replacement_name.h"
 
 namespace csv2kvn {
@@ -105,14 +106,50 @@ bool StillNamed(int fd, const std::string& path) {
 // locks nothing counts as abandoned.
 bool LockedNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// The export itself opened for writing and cut to zero length; *temp_path names it, which tells
-// the replacement that there is nothing to move.
-ErrorCode OpenInPlace(const std::string& path, std::string* temp_path, FileHandle* file) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return TranslateErrno(errno, path);
+// The export itself opened for writing at its start, its content kept until it is overwritten;
+// *temp_path names it, which tells the replacement that there is nothing to move.
+ErrorCode OpenInPlace(const Path& path, Path* temp_path, FileHandle* file) {
+  const int fd = open(path.native().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return TranslateErrno(errno, path.native());
   *temp_path = path;
   *file = fd;
   return error::kSuccess;
+}
+
+// Whether the file open as `fd` may be a leftover of ours: a regular file with one link (a hard
+// link to another file is never taken), empty or beginning with `mark`.
+bool LooksLikeOurLeftover(int fd, const ContentMark& mark) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+  if (info.st_size == 0) return true;
+  std::string head(mark.bytes.size(), '\0');
+  const ssize_t got = pread(fd, head.data(), head.size(), static_cast<off_t>(mark.offset));
+  return got == static_cast<ssize_t>(head.size()) && head == mark.bytes;
+}
+
+constexpr int kMaxLinks = 40;  // as the system's own limit on following links
+
+std::string FolderWithSlash(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The final target of the chain of links that starts at `path`, followed by name: a dangling
+// link gives the path it would create.
+ErrorCode FollowLinks(std::string path, std::string* target) {
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      *target = path;
+      return error::kSuccess;
+    }
+    std::string link(4096, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return {error::kCantResolveFilename, errno};
+    link.resize(static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : FolderWithSlash(path) + link;
+  }
+  return {error::kCantResolveFilename, ELOOP};
 }
 
 // A regular file mapped whole, read-only. The pages are filled at once from the page cache
@@ -132,9 +169,9 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(bool maps_files) : maps_files_(maps_files) {}
 
-  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return TranslateErrno(errno, path);
+  ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
+    const int fd = open(path.native().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return TranslateErrno(errno, path.native());
     // A folder opens for reading on POSIX; Windows refuses it with "access denied".
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -173,8 +210,8 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixMappedFile>(data, size);
   }
 
-  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
-                              FileHandle* file) override {
+  ErrorCode CreateReplacement(const Path& target, Path* temp_path, FileHandle* file) override {
+    const std::string& path = target.native();
     // An existing file must be one we could open for writing; a symbolic link is not followed,
     // since the rename replaces the link itself.
     const int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -188,6 +225,8 @@ class PosixFileSystem : public FileSystem {
     const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + RandomReplacementName();
+      // An interrupt now would miss the new file: it waits until the file is registered.
+      const InterruptsDeferred deferred;
       const int fd =
           open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0) {
@@ -195,7 +234,7 @@ class PosixFileSystem : public FileSystem {
         // A folder that lets its files be written but no file be made (set up so for its
         // users): the export is written in place, as a plain open for writing would.
         if ((errno == EACCES || errno == EPERM) && replaces_a_file && probe >= 0) {
-          return OpenInPlace(path, temp_path, file);
+          return OpenInPlace(target, temp_path, file);
         }
         return TranslateErrno(errno, path);
       }
@@ -222,15 +261,29 @@ class PosixFileSystem : public FileSystem {
         close(fd);
         continue;
       }
-      if (lock >= 0) {
-        const std::lock_guard<std::mutex> guard(locks_mutex_);
-        locks_[candidate] = lock;
-      }
-      *temp_path = std::move(candidate);
+      Register(candidate, fd, lock);
+      *temp_path = Path(std::move(candidate));
       *file = fd;
       return error::kSuccess;
     }
     return error::kFileExists;
+  }
+
+  ErrorCode Reserve(FileHandle file, std::uint64_t size) override {
+    if (size == 0) return error::kSuccess;
+    int err;
+    do {
+      err = posix_fallocate(ToFd(file), 0, static_cast<off_t>(size));
+    } while (err == EINTR);
+    return err == 0 ? error::kSuccess : TranslateErrno(err, {});
+  }
+
+  ErrorCode SetLength(FileHandle file, std::uint64_t size) override {
+    int result;
+    do {
+      result = ftruncate(ToFd(file), static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? error::kSuccess : TranslateErrno(errno, {});
   }
 
   ErrorCode Sync(FileHandle file) override {
@@ -238,7 +291,8 @@ class PosixFileSystem : public FileSystem {
     return error::kSuccess;
   }
 
-  ErrorCode SyncFolderOf(const std::string& path) override {
+  ErrorCode SyncFolderOf(const Path& target) override {
+    const std::string& path = target.native();
     const std::string folder = FolderOf(path);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return TranslateErrno(errno, path);
@@ -249,7 +303,8 @@ class PosixFileSystem : public FileSystem {
     return synced ? error::kSuccess : TranslateErrno(err, path);
   }
 
-  ErrorCode RemoveLeftovers(const std::string& path) override {
+  ErrorCode RemoveLeftovers(const Path& target, const ContentMark& mark) override {
+    const std::string& path = target.native();
     const std::string folder = FolderOf(path);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return TranslateErrno(errno, path);
@@ -259,10 +314,9 @@ class PosixFileSystem : public FileSystem {
       const std::string candidate = folder + "/" + entry->d_name;
       const int fd = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) continue;  // gone meanwhile, or no regular file of ours
-      struct stat info;
-      // Only a regular file that no process holds, still under that name, once it is locked.
-      if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockedNow(fd) &&
-          StillNamed(fd, candidate) && unlink(candidate.c_str()) != 0 && errno != ENOENT &&
+      // Only a file of ours that no process holds, still under that name, once it is locked.
+      if (LooksLikeOurLeftover(fd, mark) && LockedNow(fd) && StillNamed(fd, candidate) &&
+          unlink(candidate.c_str()) != 0 && errno != ENOENT &&
           first_failure == error::kSuccess) {
         first_failure = TranslateErrno(errno, candidate);
       }
@@ -293,52 +347,106 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Close(FileHandle file) override {
+    // From now on an interrupt deletes the temporary file by its name.
+    MarkClosed(file);
     // The descriptor is released even when close reports an error; never retry it.
     if (close(ToFd(file)) != 0 && errno != EINTR) return TranslateErrno(errno, {});
     return error::kSuccess;
   }
 
-  ErrorCode RenameOver(const std::string& from, const std::string& to) override {
-    const int result = rename(from.c_str(), to.c_str());
+  ErrorCode RenameOver(const Path& from, const Path& to) override {
+    const int result = rename(from.native().c_str(), to.native().c_str());
     const int err = errno;
-    ReleaseLock(from);
-    if (result != 0) return TranslateErrno(err, to);
+    Unregister(from.native());
+    if (result != 0) return TranslateErrno(err, to.native());
     return error::kSuccess;
   }
 
-  ErrorCode Delete(const std::string& path) override {
-    const int result = unlink(path.c_str());
+  ErrorCode Delete(const Path& path) override {
+    const int result = unlink(path.native().c_str());
     const int err = errno;
-    ReleaseLock(path);
-    if (result != 0) return TranslateErrno(err, path);
+    Unregister(path.native());
+    if (result != 0) return TranslateErrno(err, path.native());
+    return error::kSuccess;
+  }
+
+  ErrorCode Identify(const Path& path, FileIdentity* identity) override {
+    struct stat info;
+    if (stat(path.native().c_str(), &info) != 0) return TranslateErrno(errno, path.native());
+    *identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 S_ISREG(info.st_mode)};
+    return error::kSuccess;
+  }
+
+  ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) override {
+    struct stat info;
+    if (stat(path.native().c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        *target = {ExportTarget::Kind::kFolder, path};
+        return error::kSuccess;
+      }
+      // A stream is opened by the name given: links in /proc name pipes that no path reaches.
+      if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
+        *target = {ExportTarget::Kind::kStream, path};
+        return error::kSuccess;
+      }
+    }
+    std::string followed;
+    const ErrorCode code = FollowLinks(path.native(), &followed);
+    if (code != error::kSuccess) return code;
+    *target = {ExportTarget::Kind::kFile, Path(std::move(followed))};
+    return error::kSuccess;
+  }
+
+  ErrorCode OpenStream(const Path& path, FileHandle* file) override {
+    const int fd = open(path.native().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {error::kAccessDenied, errno};
+    *file = fd;
     return error::kSuccess;
   }
 
  private:
-  void ReleaseLock(const std::string& temp_path) {
-    const std::lock_guard<std::mutex> guard(locks_mutex_);
-    if (const auto it = locks_.find(temp_path); it != locks_.end()) {
-      close(it->second);
-      locks_.erase(it);
+  // A temporary file this process is writing: its lock descriptor (or -1) and its entry for the
+  // interrupt handlers.
+  struct Temporary {
+    int fd;
+    int lock;
+    std::unique_ptr<RemovedOnInterrupt> removed_on_interrupt;
+  };
+
+  void Register(const std::string& name, int fd, int lock) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    temporaries_[name] = {fd, lock, std::make_unique<RemovedOnInterrupt>(name, fd)};
+  }
+
+  void MarkClosed(FileHandle file) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    for (auto& [name, temporary] : temporaries_) {
+      if (temporary.fd == ToFd(file) && temporary.removed_on_interrupt) {
+        temporary.removed_on_interrupt->MarkClosed();
+        temporary.fd = -1;
+      }
     }
   }
 
-  // The lock descriptors of the temporary files this process is writing, by path.
-  std::mutex locks_mutex_;
-  std::map<std::string, int> locks_;
+  void Unregister(const std::string& name) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    if (const auto it = temporaries_.find(name); it != temporaries_.end()) {
+      if (it->second.lock >= 0) close(it->second.lock);
+      temporaries_.erase(it);
+    }
+  }
+
+  // The temporary files this process is writing, by name.
+  std::mutex temporaries_mutex_;
+  std::map<std::string, Temporary> temporaries_;
   const bool maps_files_;
 };
 
 }  // namespace
 
-FileSystem& RealFileSystem() {
-  static PosixFileSystem file_system(true);
-  return file_system;
-}
-
-FileSystem& RealFileSystemWithoutMapping() {
-  static PosixFileSystem file_system(false);
-  return file_system;
+std::unique_ptr<FileSystem> MakeRealFileSystem(bool maps_files) {
+  return std::make_unique<PosixFileSystem>(maps_files);
 }
 
 }  // namespace csv2kvn

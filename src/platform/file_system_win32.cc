@@ -1,15 +1,17 @@
-// The Win32 file layer: the W functions over each path's wide name (an ANSI path widened as the
-// A functions would widen it, a marked one from its UTF-8: wide_names.h), and GetLastError as
+// The Win32 file layer: the W functions over each path's wide name (path.h), and GetLastError as
 // the code of every failure, so the codes are Windows' own.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 #include "platform/replacement_name.h"
-#include "platform/wide_names_win32.h"
 
 namespace csv2kvn {
 namespace {
@@ -51,35 +53,40 @@ std::wstring WideFolderOf(const std::wstring& wide_path) {
   return wide_path.substr(0, wide_path.find_last_of(L"\\/:") + 1);
 }
 
-// Copies the file `from` into the existing file `to`, cut to zero length first and opened as
-// the plain creation opens it (others may read it meanwhile), then deletes `from`. False, with
-// `to` untouched, when `to` cannot be opened so.
-bool WriteInPlace(const std::wstring& from, const std::wstring& to) {
-  const HANDLE target = CreateFileW(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (target == INVALID_HANDLE_VALUE) return false;
-  const HANDLE source = CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  bool copied = source != INVALID_HANDLE_VALUE;
-  std::string buffer(std::size_t{1} << 20, '\0');
-  DWORD got = 0;
-  while (copied &&
-         ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
-         got > 0) {
-    DWORD written = 0;
-    copied = WriteFile(target, buffer.data(), got, &written, nullptr) && written == got;
+// Whether the existing file `path` is held by another program that lets it be written but not
+// replaced (a viewer that shares read and write access and not deletion): a move over it would
+// be refused, so it can only be written in place.
+bool HeldAgainstReplacement(const std::wstring& path) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
   }
-  copied = copied && FlushFileBuffers(target);
-  if (source != INVALID_HANDLE_VALUE) CloseHandle(source);
-  copied = CloseHandle(target) && copied;
-  if (copied) DeleteFileW(from.c_str());
-  return copied;
+  const DWORD code = GetLastError();
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
+}
+
+// Whether the file open as `handle` may be a leftover of ours: one link (a hard link to another
+// file is never taken), empty or beginning with `mark`.
+bool LooksLikeOurLeftover(HANDLE handle, const ContentMark& mark) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info) || info.nNumberOfLinks != 1) return false;
+  if (info.nFileSizeHigh == 0 && info.nFileSizeLow == 0) return true;
+  LARGE_INTEGER offset;
+  offset.QuadPart = static_cast<LONGLONG>(mark.offset);
+  if (!SetFilePointerEx(handle, offset, nullptr, FILE_BEGIN)) return false;
+  std::string head(mark.bytes.size(), '\0');
+  DWORD got = 0;
+  return ReadFile(handle, head.data(), static_cast<DWORD>(head.size()), &got, nullptr) &&
+         got == head.size() && head == mark.bytes;
 }
 
 class Win32FileSystem : public FileSystem {
  public:
-  ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+  ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
+    const HANDLE handle = CreateFileW(path.native().c_str(), GENERIC_READ, FILE_SHARE_READ,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
     *file = FromHandle(handle);
@@ -104,18 +111,22 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
-  ErrorCode CreateReplacement(const std::string& path, std::string* temp_path,
-                              FileHandle* file) override {
+  // Files are read on Windows, never mapped.
+  std::unique_ptr<MappedFile> MapForReading(FileHandle) override { return nullptr; }
+
+  ErrorCode CreateReplacement(const Path& target, Path* temp_path, FileHandle* file) override {
     // Probe the target as creating it for writing would open it, without touching its content:
     // a missing folder gives 3, a read-only file 5, a file another process holds 32.
-    const std::wstring wide_path = WidePath(path);
+    const std::wstring& wide_path = target.native();
     const HANDLE probe = CreateFileW(wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
+    const bool exists = probe != INVALID_HANDLE_VALUE;
+    if (exists) {
       CloseHandle(probe);
     } else if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND) {
       return code;
     }
+    if (exists && HeldAgainstReplacement(wide_path)) return OpenInPlace(target, temp_path, file);
 
     const std::wstring folder = WideFolderOf(wide_path);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -124,14 +135,28 @@ class Win32FileSystem : public FileSystem {
       const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
-        *temp_path = PathFromWide(candidate);
+        Register(candidate, handle);
+        *temp_path = Path::FromNative(candidate);
         *file = FromHandle(handle);
         return error::kSuccess;
       }
       const DWORD code = GetLastError();
-      if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) return code;
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+      // A folder that lets its files be written but no file be made there.
+      if (code == ERROR_ACCESS_DENIED && exists) return OpenInPlace(target, temp_path, file);
+      return code;
     }
     return error::kFileExists;
+  }
+
+  ErrorCode Reserve(FileHandle file, std::uint64_t size) override {
+    FILE_ALLOCATION_INFO allocation = {};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFileInformationByHandle(ToHandle(file), FileAllocationInfo, &allocation,
+                                    sizeof allocation)) {
+      return GetLastError();
+    }
+    return error::kSuccess;
   }
 
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
@@ -148,42 +173,49 @@ class Win32FileSystem : public FileSystem {
     return error::kSuccess;
   }
 
+  ErrorCode SetLength(FileHandle file, std::uint64_t size) override {
+    FILE_END_OF_FILE_INFO end = {};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFileInformationByHandle(ToHandle(file), FileEndOfFileInfo, &end, sizeof end)) {
+      return GetLastError();
+    }
+    return error::kSuccess;
+  }
+
   ErrorCode Sync(FileHandle file) override {
     if (!FlushFileBuffers(ToHandle(file))) return GetLastError();
     return error::kSuccess;
   }
 
   ErrorCode Close(FileHandle file) override {
+    MarkClosed(file);
     if (!CloseHandle(ToHandle(file))) return GetLastError();
     return error::kSuccess;
   }
 
-  ErrorCode RenameOver(const std::string& from, const std::string& to) override {
+  ErrorCode RenameOver(const Path& from, const Path& to) override {
     // Write-through: the call returns once the move has reached the disk.
-    const std::wstring wide_from = WidePath(from);
-    const std::wstring wide_to = WidePath(to);
-    if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return error::kSuccess;
-    }
-    const DWORD code = GetLastError();
-    // A viewer that holds the export open, letting others read and write it but not replace it,
-    // refuses the move: the export is then written in place, as the plain creation would.
-    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) return code;
-    return WriteInPlace(wide_from, wide_to) ? ErrorCode(error::kSuccess) : ErrorCode(code);
+    const BOOL moved = MoveFileExW(from.native().c_str(), to.native().c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const DWORD code = moved ? 0 : GetLastError();
+    Unregister(from.native());
+    return code;
   }
 
   // The write-through move reaches the disk with its folder entry.
-  ErrorCode SyncFolderOf(const std::string&) override { return error::kSuccess; }
+  ErrorCode SyncFolderOf(const Path&) override { return error::kSuccess; }
 
-  ErrorCode Delete(const std::string& path) override {
-    if (!DeleteFileW(WidePath(path).c_str())) return GetLastError();
-    return error::kSuccess;
+  ErrorCode Delete(const Path& path) override {
+    const BOOL deleted = DeleteFileW(path.native().c_str());
+    const DWORD code = deleted ? 0 : GetLastError();
+    Unregister(path.native());
+    return code;
   }
 
-  ErrorCode RemoveLeftovers(const std::string& path) override {
-    // A file that another process has open cannot be deleted (32): live runs keep theirs.
-    const std::wstring folder = WideFolderOf(WidePath(path));
+  ErrorCode RemoveLeftovers(const Path& path, const ContentMark& mark) override {
+    // A file that another process has open cannot be opened without sharing (32): live runs
+    // keep theirs.
+    const std::wstring folder = WideFolderOf(path.native());
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW((folder + L"~kvn*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -194,25 +226,105 @@ class Win32FileSystem : public FileSystem {
     GetSystemTimeAsFileTime(&now);
     do {
       if (!IsOurLeftoverName(found.cFileName) ||
-          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+          (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+              0 ||
           Ticks(now) < Ticks(found.ftLastWriteTime) + kLeftoverAge) {
         continue;
       }
-      DeleteFileW((folder + found.cFileName).c_str());
+      const std::wstring candidate = folder + found.cFileName;
+      // Opened for deletion with no sharing: nobody else holds it, and it goes when closed.
+      const HANDLE handle =
+          CreateFileW(candidate.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) continue;
+      if (LooksLikeOurLeftover(handle, mark)) {
+        FILE_DISPOSITION_INFO disposition = {};
+        disposition.DeleteFile = TRUE;
+        SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+      }
+      CloseHandle(handle);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return error::kSuccess;
   }
+
+  ErrorCode Identify(const Path& path, FileIdentity* identity) override {
+    const HANDLE handle = CreateFileW(path.native().c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL known = GetFileInformationByHandle(handle, &info);
+    const DWORD code = known ? 0 : GetLastError();
+    CloseHandle(handle);
+    if (!known) return code;
+    *identity = {info.dwVolumeSerialNumber,
+                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                 (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0};
+    return error::kSuccess;
+  }
+
+  ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) override {
+    const DWORD attributes = GetFileAttributesW(path.native().c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    *target = {folder ? ExportTarget::Kind::kFolder : ExportTarget::Kind::kFile, path};
+    return error::kSuccess;
+  }
+
+  ErrorCode OpenStream(const Path& path, FileHandle* file) override {
+    const HANDLE handle = CreateFileW(path.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    *file = FromHandle(handle);
+    return error::kSuccess;
+  }
+
+ private:
+  // The export itself opened for writing at its start, as the plain creation opens it (others
+  // may read it meanwhile), its content kept until it is overwritten.
+  static ErrorCode OpenInPlace(const Path& target, Path* temp_path, FileHandle* file) {
+    const HANDLE handle = CreateFileW(target.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    *temp_path = target;
+    *file = FromHandle(handle);
+    return error::kSuccess;
+  }
+
+  void Register(const std::wstring& name, HANDLE handle) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    temporaries_[name] = {FromHandle(handle),
+                          std::make_unique<RemovedOnInterrupt>(name, FromHandle(handle))};
+  }
+
+  void MarkClosed(FileHandle file) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    for (auto& [name, temporary] : temporaries_) {
+      if (temporary.file == file) {
+        temporary.removed_on_interrupt->MarkClosed();
+        temporary.file = 0;
+      }
+    }
+  }
+
+  void Unregister(const std::wstring& name) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    temporaries_.erase(name);
+  }
+
+  // The temporary files this process is writing, by name, with their entries for the interrupt
+  // handler.
+  struct Temporary {
+    FileHandle file;
+    std::unique_ptr<RemovedOnInterrupt> removed_on_interrupt;
+  };
+  std::mutex temporaries_mutex_;
+  std::map<std::wstring, Temporary> temporaries_;
 };
 
 }  // namespace
 
-FileSystem& RealFileSystem() {
-  static Win32FileSystem file_system;
-  return file_system;
-}
-
-// Files are read on Windows, never mapped.
-FileSystem& RealFileSystemWithoutMapping() { return RealFileSystem(); }
+std::unique_ptr<FileSystem> MakeRealFileSystem(bool) { return std::make_unique<Win32FileSystem>(); }
 
 }  // namespace csv2kvn

@@ -16,20 +16,20 @@ struct Slot {
   std::atomic<int> state{kFree};
   std::atomic<bool> open{false};
   std::atomic<FileHandle> file{0};
-  char path[kPathCapacity];
+  NativeChar path[kPathCapacity];
 };
 
 Slot slots[kSlots];
 
 }  // namespace
 
-RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path, FileHandle file) noexcept
+RemovedOnInterrupt::RemovedOnInterrupt(const NativeName& path, FileHandle file) noexcept
     : slot_(-1) {
   if (path.size() >= kPathCapacity) return;
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
     if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    std::memcpy(slots[i].path, path.c_str(), (path.size() + 1) * sizeof(NativeChar));
     slots[i].file = file;
     slots[i].open = true;
     slots[i].state = kRegistered;
@@ -46,7 +46,8 @@ void RemovedOnInterrupt::MarkClosed() noexcept {
   if (slot_ >= 0) slots[slot_].open = false;
 }
 
-void ForEachFileRemovedOnInterrupt(void (*remove)(const char* path, FileHandle file, bool open)) {
+void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle file,
+                                                  bool open)) {
   for (Slot& slot : slots) {
     if (slot.state.load() == kRegistered) remove(slot.path, slot.file.load(), slot.open.load());
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 
 namespace csv2kvn {
 
@@ -16,12 +17,13 @@ namespace csv2kvn {
 /// ends with that signal.
 void InstallInterruptCleanup(std::string bus_error_message = {});
 
-/// While it lives, an interrupt deletes the temporary file at `path` (open as `file` of the real
-/// file system until MarkClosed) before the program ends. Holds a copy of the path made in
-/// advance, since the handler may not allocate; a path that does not fit is not registered.
+/// While it lives, an interrupt deletes the temporary file named `name` (open as `file` of the
+/// real file system until MarkClosed) before the program ends. Only the real file layers make
+/// these, for the files they create. Holds a copy of the name made in advance, since the handler
+/// may not allocate; a name that does not fit is not registered.
 class RemovedOnInterrupt {
  public:
-  RemovedOnInterrupt(const std::string& path, FileHandle file) noexcept;
+  RemovedOnInterrupt(const NativeName& name, FileHandle file) noexcept;
   ~RemovedOnInterrupt();
 
   RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
@@ -37,7 +39,8 @@ class RemovedOnInterrupt {
 /// While it lives, interrupts of this thread wait, so that a temporary file is created and
 /// registered in one step (POSIX; on Windows the console handler runs on a thread of its own
 /// and leftovers of that moment go to the next run's sweep). A thread started meanwhile keeps
-/// them blocked for good, as every thread from TryStartThread does (threads.h).
+/// them blocked for good, as every thread from TryStartThread does (threads.h). They nest: the
+/// outermost one lets the interrupts through when it goes.
 class InterruptsDeferred {
  public:
   InterruptsDeferred();
@@ -48,6 +51,7 @@ class InterruptsDeferred {
 };
 
 /// For the backends' handlers: calls `remove` for every registered file. Async-signal-safe.
-void ForEachFileRemovedOnInterrupt(void (*remove)(const char* path, FileHandle file, bool open));
+void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle file,
+                                                  bool open));
 
 }  // namespace csv2kvn

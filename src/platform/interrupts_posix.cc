@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// The mask before the outermost InterruptsDeferred of this thread, and how deep they nest.
 thread_local sigset_t saved_mask;
+thread_local int deferred_depth = 0;
 
 // The line that SIGBUS writes; made before any handler can run, never changed after.
 std::string* bus_error_message = nullptr;
@@ -57,12 +59,16 @@ void InstallInterruptCleanup(std::string message_on_bus_error) {
 }
 
 InterruptsDeferred::InterruptsDeferred() {
+  if (deferred_depth++ > 0) return;
   sigset_t interrupts;
   sigemptyset(&interrupts);
   for (const int signal_number : kInterrupts) sigaddset(&interrupts, signal_number);
   pthread_sigmask(SIG_BLOCK, &interrupts, &saved_mask);
 }
 
-InterruptsDeferred::~InterruptsDeferred() { pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr); }
+InterruptsDeferred::~InterruptsDeferred() {
+  if (--deferred_depth > 0) return;
+  pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+}
 
 }  // namespace csv2kvn

@@ -11,14 +11,14 @@
 namespace csv2kvn {
 namespace {
 
-void RemoveFile(const char* path, FileHandle file, bool open) {
+void RemoveFile(const wchar_t* name, FileHandle file, bool open) {
   if (open) {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
     SetFileInformationByHandle(reinterpret_cast<HANDLE>(file), FileDispositionInfo, &disposition,
                                sizeof(disposition));
   } else {
-    DeleteFileA(path);
+    DeleteFileW(name);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/failure.h"
-#include "platform/interrupts.h"
 #include "platform/threads.h"
 
 namespace csv2kvn {
@@ -18,20 +17,19 @@ void Reserve(std::size_t size, std::unique_ptr<char[]>& data, std::size_t& capac
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(FileSystem& file_system, std::string path, std::size_t buffer_size)
+ReplacementFile::ReplacementFile(FileSystem& file_system, Path path, std::uint64_t size,
+                                 ContentMark mark, std::size_t buffer_size)
     : file_system_(file_system), path_(std::move(path)) {
   Reserve(buffer_size, buffer_.data, buffer_.capacity);
-  {
-    const InterruptsDeferred deferred;  // an interrupt now would miss the new file
-    CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
-            path_);
-    open_ = true;
-    // Written in place, the file is the export itself: nothing to remove on an interrupt.
-    if (!InPlace()) removed_on_interrupt_.emplace(temp_path_, file_);
-  }
+  CheckIo(file_system_.CreateReplacement(path_, &temp_path_, &file_), FileOperation::kCreate,
+          path_);
+  open_ = true;
   // The leftovers of killed runs would take room the new file needs. Removing them is a
   // courtesy: the conversion does not depend on it, so its failure is not reported.
-  file_system_.RemoveLeftovers(path_);
+  file_system_.RemoveLeftovers(path_, mark);
+  // Written in place, the earlier file is overwritten from its first byte: the room for the
+  // new content is taken first, so that a full disk refuses with the earlier file whole.
+  if (InPlace()) CheckIo(file_system_.Reserve(file_, size), FileOperation::kWrite, path_);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -55,20 +53,21 @@ void ReplacementFile::Append(std::string_view bytes) {
 void ReplacementFile::Commit() {
   FinishWrite();
   StopWriter();
-  if (used_ > 0)
-    CheckIo(file_system_.Write(file_, buffer_.data.get(), used_), FileOperation::kWrite, path_);
+  if (used_ > 0) Write(buffer_.data.get(), used_);
   used_ = 0;
+  // In place, the earlier file may have been longer.
+  if (InPlace()) {
+    CheckIo(file_system_.SetLength(file_, written_), FileOperation::kOverwrite, path_);
+  }
   // The data reaches the disk before the name does, and the name before success is reported:
   // after a crash the file at path_ is the earlier one or the whole new one, never a part.
-  CheckIo(file_system_.Sync(file_), FileOperation::kSync, path_);
-  if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
+  CheckIo(file_system_.Sync(file_), Spoiling(FileOperation::kSync), path_);
   open_ = false;  // a failed close releases the handle as well
-  CheckIo(file_system_.Close(file_), FileOperation::kClose, path_);
+  CheckIo(file_system_.Close(file_), Spoiling(FileOperation::kClose), path_);
   if (!InPlace()) {
     CheckIo(file_system_.RenameOver(temp_path_, path_), FileOperation::kRename, path_);
   }
   committed_ = true;
-  removed_on_interrupt_.reset();
   // The new file is in place; a failure here means it may not survive a crash, and says so.
   CheckIo(file_system_.SyncFolderOf(path_), FileOperation::kSync, path_);
 }
@@ -93,6 +92,12 @@ void ReplacementFile::StartWrite() {
   } else {
     in_flight_result_ = file_system_.Write(file_, in_flight_.data.get(), in_flight_size_);
   }
+  written_ += in_flight_size_;
+}
+
+void ReplacementFile::Write(const char* data, std::size_t size) {
+  CheckIo(file_system_.Write(file_, data, size), Spoiling(FileOperation::kWrite), path_);
+  written_ += size;
 }
 
 void ReplacementFile::WriterLoop() {
@@ -121,7 +126,7 @@ void ReplacementFile::FinishWrite() {
   }
   const ErrorCode result = in_flight_result_;
   in_flight_result_ = error::kSuccess;
-  CheckIo(result, FileOperation::kWrite, path_);
+  CheckIo(result, Spoiling(FileOperation::kWrite), path_);
 }
 
 void ReplacementFile::StopWriter() noexcept {
@@ -137,11 +142,9 @@ void ReplacementFile::StopWriter() noexcept {
 void ReplacementFile::Discard() noexcept {
   // Clean-up after a failure: its own results cannot be reported and are ignored.
   StopWriter();
-  if (removed_on_interrupt_) removed_on_interrupt_->MarkClosed();
   if (open_) file_system_.Close(file_);
   open_ = false;
   if (!InPlace()) file_system_.Delete(temp_path_);
-  removed_on_interrupt_.reset();
 }
 
 }  // namespace csv2kvn

@@ -5,28 +5,34 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/failure.h"
+
 #include "platform/file_system.h"
-#include "platform/interrupts.h"
 
 namespace csv2kvn {
 
-/// The new content of the file at `path`, written through a large buffer into a temporary file
-/// beside it and moved over `path` by Commit once everything is written, synced and closed; the
-/// folder is then synced, so the new file survives a crash once Commit returns. If anything
-/// fails, the object goes before Commit, or the program is interrupted (interrupts.h), the
-/// temporary file is deleted and the earlier file stays byte for byte as it was. Creating one
-/// also removes the leftovers of killed runs in its folder (FileSystem::RemoveLeftovers).
+/// The new content of the file at `path`, `size` bytes beginning with `mark`, written through a
+/// large buffer into a temporary file beside it and moved over `path` by Commit once everything
+/// is written, synced and closed; the folder is then synced, so the new file survives a crash
+/// once Commit returns. If anything fails, the object goes before Commit, or the program is
+/// interrupted (interrupts.h), the temporary file is deleted and the earlier file stays byte for
+/// byte as it was. Creating one also removes the leftovers of killed runs in its folder
+/// (FileSystem::RemoveLeftovers).
+///
+/// Where the file system can only give the earlier file itself to write (CreateReplacement),
+/// the room for the new content is reserved before its first byte is overwritten, so that a
+/// full disk refuses the conversion with the earlier file whole; a failure after that is an
+/// IoFailure of FileOperation::kOverwrite: the earlier file is gone.
 class ReplacementFile {
  public:
   static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
 
   /// Creates the temporary file; throws IoFailure with the creation's code.
-  ReplacementFile(FileSystem& file_system, std::string path,
+  ReplacementFile(FileSystem& file_system, Path path, std::uint64_t size, ContentMark mark,
                   std::size_t buffer_size = kDefaultBufferSize);
   ~ReplacementFile();
 
@@ -57,13 +63,19 @@ class ReplacementFile {
   void StopWriter() noexcept;
   void WriterLoop();
   void Discard() noexcept;
+  void Write(const char* data, std::size_t size);
   /// True when the file system could only give the export itself to write (CreateReplacement):
   /// then there is no temporary file, no move, and a failure leaves what was written.
   bool InPlace() const { return temp_path_ == path_; }
+  /// What a failed write, sync or close did: in place, it lost the earlier file.
+  FileOperation Spoiling(FileOperation operation) const {
+    return InPlace() ? FileOperation::kOverwrite : operation;
+  }
 
   FileSystem& file_system_;
-  std::string path_;
-  std::string temp_path_;
+  Path path_;
+  Path temp_path_;
+  std::uint64_t written_ = 0;  // bytes handed to the file system
   FileHandle file_ = 0;
   bool open_ = false;
   bool committed_ = false;
@@ -80,7 +92,6 @@ class ReplacementFile {
   bool in_flight_pending_ = false;  // in_flight_ waits for the writer or is being written
   bool writer_stopping_ = false;
   ErrorCode in_flight_result_ = error::kSuccess;
-  std::optional<RemovedOnInterrupt> removed_on_interrupt_;
 };
 
 }  // namespace csv2kvn

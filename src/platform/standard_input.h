@@ -1,11 +1,9 @@
 // Standard input as a file, for the command-line tools' path "-".
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
-#include "platform/error_codes.h"
 #include "platform/file_system.h"
 
 namespace csv2kvn {
@@ -14,12 +12,12 @@ namespace csv2kvn {
 /// read, standard output where one is written.
 inline constexpr std::string_view kStandardStream = "-";
 
-/// The real file system (RealFileSystem) in which the path "-" opens standard input, read
-/// unchanged (binary mode on Windows). Every other path and operation is the real one's.
-FileSystem& FileSystemWithStandardInput();
+/// True for the path "-".
+inline bool IsStandardStream(const Path& path) { return path.bytes() == kStandardStream; }
 
-/// Reads standard input to its end (or to the first 0x1A, or once more than `limit` bytes are
-/// read) into *bytes, unchanged.
-ErrorCode ReadStandardInput(std::string* bytes, std::size_t limit);
+/// `target` with the path "-" opening standard input, read unchanged (binary mode on Windows),
+/// and naming its file in Identify (so that a conversion of standard input never replaces the
+/// file it comes from). Every other path and operation is `target`'s.
+std::unique_ptr<FileSystem> WithStandardInput(FileSystem& target);
 
 }  // namespace csv2kvn

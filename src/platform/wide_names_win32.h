@@ -1,5 +1,5 @@
-// Windows paths between their wide form and the byte strings the rest of the program holds
-// (wide_names.h).
+// Windows text between UTF-16, which the system's W functions take, and the ANSI code page
+// (932), in which the program holds its bytes.
 #pragma once
 
 #include <string>
@@ -7,18 +7,12 @@
 
 namespace csv2kvn {
 
-/// The ANSI form of `wide`, with "?" for each character the ANSI code page lacks (no best fit,
-/// which could name another file). *whole is false when a character was replaced.
+/// The ANSI form of `wide`, with one "?" for each character the ANSI code page lacks (no best
+/// fit, which could name another file; a character beyond the Basic Multilingual Plane, two
+/// UTF-16 units, is one character). *whole is false when a character was replaced.
 std::string WideToAnsi(std::wstring_view wide, bool* whole = nullptr);
 
 /// ANSI text as UTF-16.
 std::wstring AnsiToWide(std::string_view ansi);
-
-/// The path for the wide name `wide`: its ANSI form when that keeps every character, else its
-/// UTF-8 spelling after kWideNameMark.
-std::string PathFromWide(std::wstring_view wide);
-
-/// The wide name of `path`, ANSI or marked.
-std::wstring WidePath(std::string_view path);
 
 }  // namespace csv2kvn

@@ -1,0 +1,54 @@
+// A path as a value of its own. It carries two spellings of one name: the bytes that the
+// program holds, measures and shows (SourcePath, ExportPath, the title, the 255-byte limits),
+// and the name that the system opens. On POSIX both are the same bytes. On Windows the system
+// names files in UTF-16: a name beyond the ANSI code page (932) has an ANSI form with "?" for
+// each character the code page lacks, which names no file, so the file layer always opens the
+// wide name and the bytes are only held and shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace csv2kvn {
+
+#ifdef _WIN32
+using NativeChar = wchar_t;
+#else
+using NativeChar = char;
+#endif
+/// A name as the system's file functions take it.
+using NativeName = std::basic_string<NativeChar>;
+
+class Path {
+ public:
+  Path() = default;
+  /// A path given in the file system's bytes (the ANSI code page on Windows), named as the
+  /// system's byte functions would name it. Implicit: bytes are a whole path.
+  Path(std::string bytes);  // NOLINT(google-explicit-constructor)
+  Path(const char* bytes) : Path(std::string(bytes)) {}  // NOLINT(google-explicit-constructor)
+  Path(std::string_view bytes) : Path(std::string(bytes)) {}  // NOLINT(google-explicit-constructor)
+
+  /// A path as the system gave it (the wide command line, a dialog's wide result).
+  static Path FromNative(NativeName native);
+
+  /// The program's bytes: on Windows the ANSI form, one "?" for each character it lacks.
+  const std::string& bytes() const { return bytes_; }
+  /// The name the file layer opens.
+  const NativeName& native() const { return native_; }
+  /// True when bytes() hold every character of the name, so that they name the same file.
+  bool whole() const { return whole_; }
+  bool empty() const { return native_.empty(); }
+
+  /// The path of the entry `name` (bytes) in the folder `folder` (a path ending in its
+  /// delimiter, or empty for the current folder).
+  static Path InFolder(const Path& folder, std::string_view name);
+
+  friend bool operator==(const Path& a, const Path& b) { return a.native_ == b.native_; }
+
+ private:
+  std::string bytes_;
+  NativeName native_;
+  bool whole_ = true;
+};
+
+}  // namespace csv2kvn

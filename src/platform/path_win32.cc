@@ -1,0 +1,26 @@
+// Paths on Windows: the ANSI bytes made from the wide name, never the other way round for a
+// name the code page cannot hold.
+#include "platform/path.h"
+
+#include "platform/wide_names_win32.h"
+
+namespace csv2kvn {
+
+Path::Path(std::string bytes) : bytes_(std::move(bytes)), native_(AnsiToWide(bytes_)) {}
+
+Path Path::FromNative(NativeName native) {
+  Path path;
+  path.bytes_ = WideToAnsi(native, &path.whole_);
+  path.native_ = std::move(native);
+  return path;
+}
+
+Path Path::InFolder(const Path& folder, std::string_view name) {
+  Path path;
+  path.bytes_ = folder.bytes_ + std::string(name);
+  path.native_ = folder.native_ + AnsiToWide(name);
+  path.whole_ = folder.whole_;
+  return path;
+}
+
+}  // namespace csv2kvn

@@ -1,0 +1,187 @@
+// csv2kvn-batch: the desktop program's conversion without its dialog, for scripts and tests.
+#include "batch_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch_options.h"
+#include "csv/line_table.h"
+#include "csv/model_limits.h"
+#include "job/conversion.h"
+#include "job/report.h"
+#include "job/texts.h"
+#include "job/working_paths.h"
+#include "platform/failure.h"
+#include "platform/file_system.h"
+#include "platform/path_syntax.h"
+#include "platform/program_file.h"
+#include "platform/standard_input.h"
+#include "platform/text.h"
+#include "platform/user_language.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace csv2kvn {
+namespace {
+
+// Where the export goes.
+struct Destination {
+  enum class Kind { kReplace, kStream, kStandardOutput } kind = Kind::kReplace;
+  Path path;
+};
+
+// The program's own kelvane/temp.kvn replaces whatever is there, a link included, as the
+// desktop program does; a path the user names is followed to what it stands for.
+Destination DestinationOf(FileSystem& file_system, const Invocation& invocation,
+                          const Path& default_path) {
+  if (!invocation.export_path) return {Destination::Kind::kReplace, default_path};
+  if (IsStandardStream(*invocation.export_path)) {
+    return {Destination::Kind::kStandardOutput, *invocation.export_path};
+  }
+  ExportTarget target;
+  CheckIo(file_system.InspectExportTarget(*invocation.export_path, &target),
+          FileOperation::kCreate, *invocation.export_path);
+  if (target.kind == ExportTarget::Kind::kStream) return {Destination::Kind::kStream, target.path};
+  return {Destination::Kind::kReplace, target.path};
+}
+
+void WriteStandardOutput(const std::string& content) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() ||
+      std::fflush(stdout) != 0) {
+    throw IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite,
+                    Path(kStandardStream));
+  }
+}
+
+// Writes the whole content to the stream at `path` through the file layer.
+void WriteToStream(FileSystem& file_system, const Path& path, const std::string& content) {
+  FileHandle stream;
+  CheckIo(file_system.OpenStream(path, &stream), FileOperation::kWrite, path);
+  const ErrorCode written = file_system.Write(stream, content.data(), content.size());
+  const ErrorCode closed = file_system.Close(stream);
+  CheckIo(written, FileOperation::kWrite, path);
+  CheckIo(closed, FileOperation::kWrite, path);
+}
+
+ConversionSummary Convert(FileSystem& file_system, const Invocation& invocation,
+                          const Destination& destination) {
+  const PathSyntax& syntax = NativePathSyntax();
+  LineTable table;
+  if (destination.kind == Destination::Kind::kReplace) {
+    return ConvertCsvFile(file_system, invocation.source, destination.path, syntax, table,
+                          invocation.options);
+  }
+  std::string content;
+  const ConversionSummary summary = ConvertCsvToContent(file_system, invocation.source, syntax,
+                                                        table, invocation.options, &content);
+  if (destination.kind == Destination::Kind::kStandardOutput) {
+    WriteStandardOutput(content);
+  } else {
+    WriteToStream(file_system, destination.path, content);
+  }
+  return summary;
+}
+
+// The export and the source being one file would lose the source; standard input names the
+// file it reads, if any.
+bool IsTheSource(FileSystem& file_system, const Invocation& invocation,
+                 const Destination& destination) {
+  return destination.kind != Destination::Kind::kStandardOutput &&
+         (invocation.source == destination.path ||
+          IsSameFile(file_system, invocation.source, destination.path));
+}
+
+void WarnAbout(const std::vector<InputWarning>& warnings, Language language) {
+  for (const InputWarning warning : warnings) {
+    const ToolText& text = warning == InputWarning::kLfOnlyLineEnds  ? texts::kLfOnlyWarning
+                           : warning == InputWarning::kByteOrderMark ? texts::kBomWarning
+                                                                     : texts::kUtf8Warning;
+    Tell(Say(texts::kWarning, language) + ": " + Say(text, language));
+  }
+}
+
+// The first bytes of the source again, where reading it again gives the same bytes: a regular
+// file (a pipe's writer is gone by now, and a device gives other bytes).
+std::string HeadOf(FileSystem& file_system, const Path& source) {
+  FileIdentity identity;
+  if (IsStandardStream(source) || file_system.Identify(source, &identity) != error::kSuccess ||
+      !identity.regular) {
+    return {};
+  }
+  FileHandle file;
+  if (file_system.OpenForReading(source, &file) != error::kSuccess) return {};
+  std::string head(64 << 10, '\0');
+  std::size_t got = 0;
+  if (file_system.Read(file, head.data(), head.size(), &got) != error::kSuccess) got = 0;
+  file_system.Close(file);
+  head.resize(got);
+  return head;
+}
+
+// A refusal of line 1 for its length, of a file whose lines end in LF alone, says so.
+std::string LineEndHint(FileSystem& file_system, const ModelLimitFailure& failure,
+                        const Invocation& invocation, Language language) {
+  if (failure.limit() != ModelLimitFailure::Limit::kLineLength || failure.line() != 1 ||
+      invocation.options.transform.lf_ends_lines) {
+    return {};
+  }
+  return HasLfOnlyLineEnds(HeadOf(file_system, invocation.source))
+             ? Say(texts::kLfOnlyHint, language)
+             : std::string();
+}
+
+int Run(const std::vector<Path>& args, FileSystem& file_system) {
+  const Language language = UserLanguage();
+  Invocation invocation;
+  if (const std::optional<int> done = ParseArguments(args, language, &invocation)) return *done;
+  const std::string program = ProgramFilePath();
+  if (!invocation.export_path && program.empty()) {
+    Tell(Say(texts::kNoProgramFolder, language));
+    return kExitFailure;
+  }
+  try {
+    const Destination destination = DestinationOf(
+        file_system, invocation, MakeWorkingPaths(program, NativePathSyntax()).export_path);
+    if (IsTheSource(file_system, invocation, destination)) {
+      Tell(Say(texts::kSameFile, language, {destination.path.bytes()}));
+      return kExitFailure;
+    }
+    const ConversionSummary summary = Convert(file_system, invocation, destination);
+    WarnAbout(summary.warnings, language);
+    if (invocation.verbose) {
+      Tell(Say(texts::kSummary, language,
+               {invocation.source.bytes(), std::to_string(summary.line_count),
+                std::to_string(summary.field_count), std::to_string(summary.record_length),
+                std::to_string(summary.bytes_written), destination.path.bytes()}));
+    }
+  } catch (const ModelLimitFailure& failure) {
+    Tell(DescribeFailure(failure, language) +
+         LineEndHint(file_system, failure, invocation, language));
+    return kExitFailure;
+  } catch (...) {
+    Tell(DescribeCurrentFailure(language));
+    return kExitFailure;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<Path>& args, FileSystem& file_system) {
+  const std::unique_ptr<FileSystem> with_standard_input = WithStandardInput(file_system);
+  return Run(args, *with_standard_input);
+}
+
+}  // namespace csv2kvn

@@ -1,0 +1,16 @@
+// csv2kvn-batch's whole run over a file system its main hands it.
+#pragma once
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace csv2kvn {
+
+/// Runs csv2kvn-batch with `args` (without the program's name) on `file_system` (the real one,
+/// or a variant of it for the benchmark); standard input is added for the path "-". Returns the
+/// exit status.
+int RunBatch(const std::vector<Path>& args, FileSystem& file_system);
+
+}  // namespace csv2kvn
