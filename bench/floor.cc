@@ -82,7 +82,7 @@ void WriteBlocks(std::uint64_t size, WriteBlock&& write_block) {
 
 void WriteReplacement(csv2kvn::FileSystem& fs, const std::string& path, std::uint64_t size,
                       const Options& options) {
-  std::string temp_path;
+  csv2kvn::Path temp_path;
   FileHandle file;
   CheckIo(fs.CreateReplacement(path, &temp_path, &file), FileOperation::kCreate, path);
   WriteBlocks(size, [&](const char* data, std::size_t count) {
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   const std::string target = argv[arg + 1];
   const std::uint64_t size = std::strtoull(argv[arg + 2], nullptr, 10);
   try {
-    csv2kvn::FileSystem& fs = csv2kvn::RealFileSystem();
+    const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
+    csv2kvn::FileSystem& fs = *real;
     ReadWhole(fs, source);
     if (options.in_place) {
       if (!WriteInPlace(fs, target, size, options)) {

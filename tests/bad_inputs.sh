@@ -61,6 +61,40 @@ if [ "$mode" = "full-disk" ]; then
   dd if=/dev/zero of="$root/full/filler" bs=4k 2>/dev/null
   { echo "Name,Qty"; for ((k = 1; k <= 9000; k++)); do echo "item$k,$k"; done; } | sed 's/$/\r/' >"$root/big.csv"
   expect "full disk" 1 "I/O エラー (コード 112: No space left on device)" "$root/big.csv" "$root/full/kelvane"
+
+  # The same where the export can only be written in place: a folder that lets an unprivileged
+  # user write its export but make no file. The room is taken before the first byte is
+  # overwritten, so the disk's refusal names its own cause and the earlier export stays whole.
+  nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if [ "$(id -u)" -eq 0 ] && "${nobody[@]}" test -x "$batch"; then
+    rm -f "$root/full/filler"
+    chmod 755 "$root" "$root/full"
+    chmod 644 "$root/big.csv"
+    mkdir -p "$root/full/shared"
+    cp "$earlier" "$root/full/shared/temp.kvn"
+    chmod 666 "$root/full/shared/temp.kvn"
+    dd if=/dev/zero of="$root/full/filler" bs=4k 2>/dev/null
+    got=0
+    "${nobody[@]}" env LC_ALL=ja_JP.UTF-8 "$batch" "$root/big.csv" "$root/full/shared/temp.kvn" \
+      2>"$root/stderr" || got=$?
+    said="$(cat "$root/stderr")"
+    echo "in place on a full disk: status $got: $said"
+    [ "$got" -eq 1 ] || fail "in place on a full disk: status $got"
+    [[ "$said" == *"に書き込めません: I/O エラー (コード 112: No space left on device)"* ]] ||
+      fail "in place on a full disk: message '$said'"
+    cmp -s "$earlier" "$root/full/shared/temp.kvn" || fail "in place on a full disk: the earlier export changed"
+    [ "$(ls -A "$root/full/shared")" = "temp.kvn" ] || fail "in place on a full disk: left $(ls -A "$root/full/shared")"
+    # With room, a conversion writes the export in place, whole.
+    rm -f "$root/full/filler"
+    head -c 20000 "$root/big.csv" >"$root/mid.csv"
+    chmod 644 "$root/mid.csv"
+    "${nobody[@]}" "$batch" "$root/mid.csv" "$root/full/shared/temp.kvn" ||
+      fail "in place with room: status $?"
+    check_export "$root/full/shared/temp.kvn"
+    [ "$(ls -A "$root/full/shared")" = "temp.kvn" ] || fail "in place with room: left $(ls -A "$root/full/shared")"
+  else
+    echo "in place on a full disk: skipped (needs root to act as an unprivileged user)"
+  fi
   exit $((failures > 0))
 fi
 

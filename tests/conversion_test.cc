@@ -83,13 +83,46 @@ TEST(ConversionTest, AFolderWithoutNewFilesGetsTheExportInPlace) {
   f.ExpectNothingLeftBehind();
   EXPECT_EQ(std::count(f.faults.log().begin(), f.faults.log().end(), FsOp::kRenameOver), 0);
 
-  // A failure while writing in place leaves what was written, and deletes nothing.
+  // A failure while writing in place, after the room was taken, has overwritten the earlier
+  // export: the failure says so, and nothing is deleted.
   Fixture failing;
   failing.fs.no_new_files.insert("app/kelvane");
-  failing.faults.FailOn(FsOp::kWrite, 1, 112);
-  EXPECT_THROW(failing.Convert(), IoFailure);
+  failing.faults.FailOn(FsOp::kWrite, 1, 29);
+  try {
+    failing.Convert();
+    ADD_FAILURE() << "converted";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.code(), 29u);
+    EXPECT_EQ(failure.operation(), FileOperation::kOverwrite);
+  }
   EXPECT_EQ(failing.fs.files.count(kExport), 1u);
   EXPECT_EQ(std::count(failing.faults.log().begin(), failing.faults.log().end(), FsOp::kDelete), 0);
+}
+
+// In place on a nearly full disk: the room for the new export is taken before its first byte
+// is written, so the disk's refusal comes first and names its own cause, with the earlier
+// export whole.
+TEST(ConversionTest, InPlaceOnAFullDiskKeepsTheEarlierExport) {
+  for (const std::string earlier : {std::string("short earlier export"), kEarlierExport}) {
+    Fixture f;
+    f.fs.files[kExport] = earlier;
+    f.fs.no_new_files.insert("app/kelvane");
+    std::size_t held = 0;
+    for (const auto& [path, content] : f.fs.files) held += content.size();
+    f.fs.capacity = held + 100;  // less than the new export needs beyond the earlier one
+    try {
+      f.Convert();
+      if (earlier.size() < 972) ADD_FAILURE() << "converted";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.code(), error::kDiskFull);
+      EXPECT_EQ(failure.operation(), FileOperation::kWrite);
+      EXPECT_EQ(f.fs.files[kExport], earlier);
+      const auto& log = f.faults.log();
+      EXPECT_EQ(std::count(log.begin(), log.end(), FsOp::kWrite), 0);
+      EXPECT_NE(std::find(log.begin(), log.end(), FsOp::kReserve), log.end());
+    }
+    f.ExpectNothingLeftBehind();
+  }
 }
 
 TEST(ConversionTest, CreationFailuresUsersSee) {

@@ -88,7 +88,7 @@ std::size_t FakeFileSystem::BytesHeld() const {
 }
 
 std::string FakeFileSystem::Resolve(const std::string& given) const {
-  std::string path = given;
+  std::string path = given == "-" && standard_input ? *standard_input : given;
   for (int hops = 0; hops < 40; ++hops) {
     // One spelling: no empty part, no ".", and ".." takes the part before it.
     std::vector<std::string> parts;
@@ -162,7 +162,8 @@ ErrorCode FakeFileSystem::SetLength(FileHandle file, std::uint64_t size) {
 }
 
 ErrorCode FakeFileSystem::OpenForReading(const Path& given, FileHandle* file) {
-  const std::string& path = given.bytes();
+  const std::string& path =
+      given.bytes() == "-" && standard_input ? *standard_input : given.bytes();
   if (!FolderExists(path)) return error::kPathNotFound;
   if (files.count(path) == 0) return error::kFileNotFound;
   if (held_open.count(path) > 0) return error::kSharingViolation;

@@ -34,6 +34,8 @@ class FakeFileSystem : public FileSystem {
   /// Symbolic links: the path of each, and what it points to (followed by Identify and
   /// InspectExportTarget, as the real layers do).
   std::map<std::string, std::string> links;
+  /// The file that the path "-" (standard input) reads, if any.
+  std::optional<std::string> standard_input;
   /// Streams (FIFOs, devices) by path, with what was written to them.
   std::map<std::string, std::string> streams;
   /// The most bytes all files together may hold; beyond it writes and reservations fail with

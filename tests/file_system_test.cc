@@ -328,6 +328,21 @@ TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
   EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
 }
+
+// Only the program's own leftovers go: a file of the pattern is taken when it is empty or
+// begins as the program's files begin, and never when it is a second name of another file.
+TEST_F(RealFileSystemTest, RemovesOnlyLeftoversThatLookLikeItsOwn) {
+  const ContentMark mark{2, std::string_view("\x04\x00", 2)};
+  Plant(Path(".~kvnempty0.tmp"), "");
+  Plant(Path(".~kvnbegun0.tmp"), std::string("\x1c\x00\x04\x00 and the rest", 18));
+  Plant(Path(".~kvnother0.tmp"), "someone's notes");
+  Plant(Path(".~kvnshrt00.tmp"), "\x1c");
+  Plant(Path("document"), std::string("\x1c\x00\x04\x00 looks like ours", 21));
+  ASSERT_EQ(link(Path("document").c_str(), Path(".~kvnhard00.tmp").c_str()), 0);
+  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), mark), error::kSuccess);
+  EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnother0.tmp", ".~kvnshrt00.tmp",
+                                                       ".~kvnhard00.tmp", "document"}));
+}
 #endif
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "csv/line_table.h"
 #include "csv/model_limits.h"
 #include "job/conversion.h"
+#include "job/export_destination.h"
 #include "job/report.h"
 #include "job/texts.h"
 #include "job/working_paths.h"
@@ -32,27 +33,6 @@
 
 namespace csv2kvn {
 namespace {
-
-// Where the export goes.
-struct Destination {
-  enum class Kind { kReplace, kStream, kStandardOutput } kind = Kind::kReplace;
-  Path path;
-};
-
-// The program's own kelvane/temp.kvn replaces whatever is there, a link included, as the
-// desktop program does; a path the user names is followed to what it stands for.
-Destination DestinationOf(FileSystem& file_system, const Invocation& invocation,
-                          const Path& default_path) {
-  if (!invocation.export_path) return {Destination::Kind::kReplace, default_path};
-  if (IsStandardStream(*invocation.export_path)) {
-    return {Destination::Kind::kStandardOutput, *invocation.export_path};
-  }
-  ExportTarget target;
-  CheckIo(file_system.InspectExportTarget(*invocation.export_path, &target),
-          FileOperation::kCreate, *invocation.export_path);
-  if (target.kind == ExportTarget::Kind::kStream) return {Destination::Kind::kStream, target.path};
-  return {Destination::Kind::kReplace, target.path};
-}
 
 void WriteStandardOutput(const std::string& content) {
 #ifdef _WIN32
@@ -92,15 +72,6 @@ ConversionSummary Convert(FileSystem& file_system, const Invocation& invocation,
     WriteToStream(file_system, destination.path, content);
   }
   return summary;
-}
-
-// The export and the source being one file would lose the source; standard input names the
-// file it reads, if any.
-bool IsTheSource(FileSystem& file_system, const Invocation& invocation,
-                 const Destination& destination) {
-  return destination.kind != Destination::Kind::kStandardOutput &&
-         (invocation.source == destination.path ||
-          IsSameFile(file_system, invocation.source, destination.path));
 }
 
 void WarnAbout(const std::vector<InputWarning>& warnings, Language language) {
@@ -152,9 +123,10 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
     return kExitFailure;
   }
   try {
-    const Destination destination = DestinationOf(
-        file_system, invocation, MakeWorkingPaths(program, NativePathSyntax()).export_path);
-    if (IsTheSource(file_system, invocation, destination)) {
+    const Destination destination =
+        ChooseDestination(file_system, invocation.export_path,
+                          MakeWorkingPaths(program, NativePathSyntax()).export_path);
+    if (IsTheSource(file_system, invocation.source, destination)) {
       Tell(Say(texts::kSameFile, language, {destination.path.bytes()}));
       return kExitFailure;
     }

@@ -29,7 +29,11 @@ ReplacementFile::ReplacementFile(FileSystem& file_system, Path path, std::uint64
   file_system_.RemoveLeftovers(path_, mark);
   // Written in place, the earlier file is overwritten from its first byte: the room for the
   // new content is taken first, so that a full disk refuses with the earlier file whole.
-  if (InPlace()) CheckIo(file_system_.Reserve(file_, size), FileOperation::kWrite, path_);
+  // A constructor that throws runs no destructor: the file is closed here.
+  if (const ErrorCode reserved = InPlace() ? file_system_.Reserve(file_, size) : error::kSuccess) {
+    Discard();
+    throw IoFailure(reserved, FileOperation::kWrite, path_);
+  }
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -1,0 +1,30 @@
+// Where a command-line conversion's export goes, and the rule that keeps it off its source.
+#pragma once
+
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace csv2kvn {
+
+/// The export's destination: a file replaced whole, a stream written straight through, or
+/// standard output ("-").
+struct Destination {
+  enum class Kind { kReplace, kStream, kStandardOutput } kind = Kind::kReplace;
+  Path path;
+};
+
+/// The destination of a conversion whose user named `named`, or none: then the program's own
+/// `default_path` (kelvane/temp.kvn), which replaces whatever is there, a link included, as the
+/// desktop program does. A path the user names is followed to what it stands for. Throws
+/// IoFailure when its links cannot be followed.
+Destination ChooseDestination(FileSystem& file_system, const std::optional<Path>& named,
+                              const Path& default_path);
+
+/// True when writing `destination` would overwrite the source at `source`: the same name, or
+/// the same file under any other name, through a link, or as the file standard input ("-")
+/// reads where the file system names it.
+bool IsTheSource(FileSystem& file_system, const Path& source, const Destination& destination);
+
+}  // namespace csv2kvn
