@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/path_syntax.h"
+#include "platform/replacement_file.h"
 #include "platform/replacement_name.h"
-#include "scratch_folder.h"
 #include "real_file_system.h"
+#include "scratch_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -252,6 +256,45 @@ TEST_F(RealFileSystemTest, AnExportHeldByAViewerIsWrittenInPlace) {
   CloseHandle(viewer);
   EXPECT_EQ(Content(path), "new content");
   EXPECT_EQ(EntryCount(), 1);
+}
+
+// The same viewer on a nearly full disk (a small tmpfs that the Wine suite mounts and names in
+// KVN_SMALL_DISK): the room for the new export is taken before the earlier one is overwritten,
+// so the disk's refusal (112) comes first, not the move's, and the earlier export stays whole.
+TEST_F(RealFileSystemTest, AnExportHeldByAViewerOnAFullDiskIsRefusedWhole) {
+  const char* small_disk = std::getenv("KVN_SMALL_DISK");
+  if (!small_disk) GTEST_SKIP() << "no small disk (KVN_SMALL_DISK) to fill";
+  const std::string folder = small_disk;
+  const std::string path = folder + "\\temp.kvn";
+  const std::string filler = folder + "\\filler";
+  Plant(path, "earlier export");
+  const HANDLE viewer = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+  {
+    const HANDLE fill = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(fill, INVALID_HANDLE_VALUE);
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(fill, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written > 0) {
+    }
+    CloseHandle(fill);
+  }
+  try {
+    ReplacementFile file(file_system_, path, 1 << 20, {});
+    file.Append(std::string(1 << 20, 'n'));
+    file.Commit();
+    ADD_FAILURE() << "the export was written on a full disk";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.code(), error::kDiskFull);
+    EXPECT_EQ(failure.operation(), FileOperation::kWrite);
+  }
+  CloseHandle(viewer);
+  EXPECT_EQ(Content(path), "earlier export");
+  DeleteFileA(filler.c_str());
+  DeleteFileA(path.c_str());
 }
 
 #else  // POSIX

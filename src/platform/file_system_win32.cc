@@ -83,6 +83,39 @@ bool LooksLikeOurLeftover(HANDLE handle, const ContentMark& mark) {
          got == head.size() && head == mark.bytes;
 }
 
+// Takes the room for a file of `size` bytes by writing zero bytes past its end, keeping every
+// byte it holds, where the system cannot reserve room otherwise (Wine has no allocation
+// information). On failure the file is cut back to its length before.
+DWORD ReserveByWriting(HANDLE file, std::uint64_t size) {
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(file, &length)) return GetLastError();
+  const auto old_size = static_cast<std::uint64_t>(length.QuadPart);
+  if (size <= old_size) return 0;
+  LARGE_INTEGER position;
+  position.QuadPart = length.QuadPart;
+  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return GetLastError();
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  DWORD code = 0;
+  for (std::uint64_t left = size - old_size; left > 0 && code == 0;) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(left, zeros.size()));
+    DWORD written = 0;
+    if (!WriteFile(file, zeros.data(), chunk, &written, nullptr)) {
+      code = GetLastError();
+    } else if (written == 0) {
+      code = ERROR_WRITE_FAULT;
+    }
+    left -= written;
+  }
+  if (code != 0) {
+    FILE_END_OF_FILE_INFO end = {};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(old_size);
+    SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+  }
+  position.QuadPart = 0;
+  SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+  return code;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
@@ -152,11 +185,16 @@ class Win32FileSystem : public FileSystem {
   ErrorCode Reserve(FileHandle file, std::uint64_t size) override {
     FILE_ALLOCATION_INFO allocation = {};
     allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFileInformationByHandle(ToHandle(file), FileAllocationInfo, &allocation,
-                                    sizeof allocation)) {
-      return GetLastError();
+    if (SetFileInformationByHandle(ToHandle(file), FileAllocationInfo, &allocation,
+                                   sizeof allocation)) {
+      return error::kSuccess;
     }
-    return error::kSuccess;
+    const DWORD code = GetLastError();
+    if (code != ERROR_CALL_NOT_IMPLEMENTED && code != ERROR_INVALID_PARAMETER &&
+        code != ERROR_NOT_SUPPORTED) {
+      return code;
+    }
+    return ReserveByWriting(ToHandle(file), size);
   }
 
   ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
