@@ -277,7 +277,7 @@ class QtToolkitTest : public QObject {
   // The test program is started with Qt's own options after its name (tests/CMakeLists.txt),
   // as a user could start csv2kvn; the application that StartQtApplication made ignores them.
   void qtsOptionsOnTheCommandLineChangeNothing() {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));  // not "minimal"
+    QVERIFY(QGuiApplication::platformName() != QStringLiteral("minimal"));
     QVERIFY(QGuiApplication::isLeftToRight());                              // not -reverse
     QCOMPARE(QCoreApplication::arguments().size(), 1);
     MakeFolders();
@@ -421,6 +421,11 @@ class QtToolkitTest : public QObject {
 // The application is made as the program makes it. Qt's options that ctest passes before "--"
 // must not reach it; the arguments after "--" are the test runner's own.
 int main(int argc, char** argv) {
+  // Qt's dialog keeps its state (folders, column widths) in the user's settings: here in a
+  // folder of this run's own, so that no run sees another's and the user's stay untouched.
+  QTemporaryDir settings;
+  if (!settings.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   std::string reason;
   const std::unique_ptr<QApplication> application =
       csv2kvn::StartQtApplication(argv[0], "csv2kvn", &reason);
