@@ -2,6 +2,9 @@
 // QT_QPA_PLATFORM=offscreen.
 #include "app/qt_toolkit.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,9 +30,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/application.h"
 #include "app/qt_open_dialog.h"
@@ -278,7 +278,7 @@ class QtToolkitTest : public QObject {
   // as a user could start csv2kvn; the application that StartQtApplication made ignores them.
   void qtsOptionsOnTheCommandLineChangeNothing() {
     QVERIFY(QGuiApplication::platformName() != QStringLiteral("minimal"));
-    QVERIFY(QGuiApplication::isLeftToRight());                              // not -reverse
+    QVERIFY(QGuiApplication::isLeftToRight());  // not -reverse
     QCOMPARE(QCoreApplication::arguments().size(), 1);
     MakeFolders();
     bool mirrored = true;
@@ -303,15 +303,15 @@ class QtToolkitTest : public QObject {
     }
     const struct {
       QString typed;
-      QString folder;  // under `folder`
+      QString subfolder;  // where the list is then, under `folder`
       QStringList listed;
     } cases[] = {
-        {"*.txt", "", {"b.txt", "sub"}},
-        {"*.csv;*.txt", "", {"a.csv", "b.txt", "sub"}},
-        {"?.dat", "", {"c.dat", "sub"}},
-        {"*.*", "", {"a.csv", "b.txt", "c.dat", "sub"}},
-        {"sub/*.txt", "/sub", {"d.txt"}},
-        {folder + "/sub/*.csv", "/sub", {"e.csv"}},
+        {"*.txt", "", {"b.txt", "sub"}},                  // folders stay listed
+        {"*.csv;*.txt", "", {"a.csv", "b.txt", "sub"}},   // several patterns
+        {"?.dat", "", {"c.dat", "sub"}},                  // one character
+        {"*.*", "", {"a.csv", "b.txt", "c.dat", "sub"}},  // every name
+        {"sub/*.txt", "/sub", {"d.txt"}},                 // after a folder
+        {folder + "/sub/*.csv", "/sub", {"e.csv"}},       // after a full path
     };
     for (const auto& c : cases) {
       QtOpenDialog dialog;
@@ -322,7 +322,7 @@ class QtToolkitTest : public QObject {
       TypeFileName(&dialog, c.typed);
       QVERIFY2(dialog.isVisible(), qPrintable(c.typed));
       QCOMPARE(dialog.result(), 0);
-      QCOMPARE(dialog.directory().absolutePath(), QDir(folder + c.folder).absolutePath());
+      QCOMPARE(dialog.directory().absolutePath(), QDir(folder + c.subfolder).absolutePath());
       QTRY_COMPARE(ListedNames(&dialog), c.listed);
       // Choosing a filter entry again replaces the typed one.
       dialog.selectNameFilter("All (*)");
@@ -373,6 +373,10 @@ class QtToolkitTest : public QObject {
     dialog.setNameFilters({"CSV (*.csv)"});
     dialog.setDirectory(folder);
     dialog.resize(700, 450);
+    // A side bar left narrow (as the dialog's saved state may have it) is widened to its entries.
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    QVERIFY(splitter);
+    splitter->setSizes({20, 680});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QAbstractItemView* tree = dialog.findChild<QTreeView*>("treeView");

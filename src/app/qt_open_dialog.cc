@@ -19,9 +19,7 @@
 namespace csv2kvn {
 namespace {
 
-bool HasWildcard(const QString& name) {
-  return name.contains(u'*') || name.contains(u'?');
-}
+bool HasWildcard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
 
 // Whether the last part of `path` has more bytes than the file system of its folder allows for
 // a name. A folder that does not exist has no limit to tell.
@@ -68,20 +66,22 @@ bool QtOpenDialog::ApplyTypedPattern(const QString& typed) {
   const qsizetype slash = typed.lastIndexOf(u'/');
   const QString name = typed.mid(slash + 1);
   if (!HasWildcard(name)) return false;
-  const QString folder = slash < 0 ? directory().absolutePath()
-                                   : directory().absoluteFilePath(typed.left(slash + 1));
+  const QString folder =
+      slash < 0 ? directory().absolutePath() : directory().absoluteFilePath(typed.left(slash + 1));
   // On Linux '*' and '?' may stand in a file's name; such a file is opened, not taken as a filter.
   if (QFileInfo(QDir(folder), name).isFile()) return false;
   QStringList patterns;
   for (const QString& pattern : name.split(u';', Qt::SkipEmptyParts)) {
-    patterns << (pattern.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
+    const QString trimmed = pattern.trimmed();
+    patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
   }
   if (patterns.isEmpty()) return false;
   if (slash >= 0) {
     if (!QFileInfo(folder).isDir()) return false;  // left to Qt and then to the open
     setDirectory(folder);
   }
-  // The view's filter as a filter entry sets it; choosing an entry later replaces it again.
+  // Set where choosing a filter entry sets the view's filter, so that choosing one later
+  // replaces the typed patterns again.
   if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters(patterns);
   if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
     edit->setText(name);
