@@ -168,10 +168,15 @@ if [ "$limit" != ":" ]; then
   [ "$refused" -gt 0 ] || fail "2.4 MB CSV: no limit was low enough to refuse it"
 fi
 
-# An endless stream of zero bytes, of no known size (a pipe): refused after its first read too.
-mkfifo "$root/zeros.csv"
-(yes '' | tr '\n' '\0' >"$root/zeros.csv" 2>/dev/null &)
-expect "endless pipe as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/zeros.csv"
+# A named pipe is no file to convert: refused at once, where opening it would wait for a writer.
+mkfifo "$root/pipe.csv"
+expect "named pipe as the CSV" 1 \
+  "'$root/pipe.csv' を開けません: ファイルへのアクセスが拒否されました (コード 5)" "$root/pipe.csv"
+
+# An endless stream of zero bytes on standard input, of no known size: refused after its first
+# read too.
+expect "endless pipe as the CSV" 1 "1 行目の長さが上限の 13000 バイトを超えています" - \
+  < <(yes '' | tr '\n' '\0' 2>/dev/null)
 
 head -c 1048576 /dev/zero | tr '\\0' a >"$root/long.csv"
 expect "one line of 1 MB" 1 "1 行目の長さが上限の 13000 バイトを超えています" "$root/long.csv"

@@ -134,6 +134,11 @@ cp "$data/fruit.csv" "$work/売上.csv"
 expect 0 "$batch" "$work/売上.csv" "$work/title.kvn"
 title=$(od -An -tx1 -j 148 -N 6 "$work/title.kvn" | tr -d ' \n')
 [ "$title" = 5b94848fe35d ] || fail "UTF-8 file name in the title: $title"
+# A Shift_JIS file name (the desktop program on Linux cannot reach it) keeps its bytes.
+cp "$data/fruit.csv" "$work/$(printf '\x94\x84\x8f\xe3').csv"
+expect 0 "$batch" "$work/$(printf '\x94\x84\x8f\xe3').csv" "$work/title-sjis.kvn"
+title=$(od -An -tx1 -j 148 -N 6 "$work/title-sjis.kvn" | tr -d ' \n')
+[ "$title" = 5b94848fe35d ] || fail "Shift_JIS file name in the title: $title"
 
 # Every export that a conversion above wrote (not those that a failure left holding 'earlier'):
 # kvn check finds it sound.

@@ -2,23 +2,37 @@
 // QT_QPA_PLATFORM=offscreen.
 #include "app/qt_toolkit.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "app/qt_open_dialog.h"
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 #include "real_file_system.h"
@@ -53,6 +67,28 @@ QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+// The names the dialog's detail view lists in its current folder, sorted.
+QStringList ListedNames(QFileDialog* dialog) {
+  QStringList names;
+  auto* tree = dialog->findChild<QTreeView*>("treeView");
+  if (!tree) return names;
+  const QModelIndex root = tree->rootIndex();
+  for (int row = 0; row < tree->model()->rowCount(root); ++row) {
+    names << tree->model()->index(row, 0, root).data().toString();
+  }
+  names.sort();
+  return names;
+}
+
+// A file of `bytes` at the file system path `path` (any bytes, not only UTF-8).
+bool WriteFile(const QByteArray& path, const QByteArray& bytes) {
+  FILE* file = std::fopen(path.constData(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), file) ==
+                       static_cast<std::size_t>(bytes.size());
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -189,6 +225,179 @@ class QtToolkitTest : public QObject {
     QCOMPARE(run.box_text, QString::fromUtf8("不正なファイル名です."));
   }
 
+  // A named pipe typed in the dialog (which lists none): refused at once with one box, where
+  // opening it would wait for a writer for ever; the program ends as after any failure, and
+  // nothing is written.
+  void aNamedPipeIsRefusedWithOneBoxAndTheProgramEnds() {
+    MakeFolders();
+    const QString pipe = program_folder_ + "/kelvane/pipe.csv";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Run run =
+        RunProgram([](QFileDialog* dialog, QtToolkit&) { TypeFileName(dialog, "pipe.csv"); });
+    QVERIFY(!run.timed_out);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.boxes, 1);
+    QCOMPARE(run.box_caption, QStringLiteral("csv2kvn"));
+    QCOMPARE(run.box_text, QString::fromUtf8("ファイルへのアクセスが拒否されました."));
+    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
+    QCOMPARE(QDir(program_folder_ + "/kelvane")
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"pipe.csv", "temp.kvn"}));
+  }
+
+  // Qt lists no name that is not UTF-8 and takes none typed (README): the program cannot reach
+  // such a file, and the name as it would show (U+FFFD for each bad byte) is not found.
+  // csv2kvn-batch converts it (batch_cli_test.sh).
+  void aNameThatIsNotUtf8CannotBeReached() {
+    MakeFolders();
+    const QByteArray kelvane = QFile::encodeName(program_folder_ + "/kelvane/");
+    const QByteArray names[] = {"\x94\x84\x8f\xe3.csv", "caf\xe9.csv"};  // Shift_JIS, Latin-1
+    for (const QByteArray& name : names) QVERIFY(WriteFile(kelvane + name, "a,b\r\n"));
+    QVERIFY(QFile::copy(source_path_, program_folder_ + "/kelvane/fruit.csv"));
+    QStringList listed_csv, listed_all;
+    const Run run = RunProgram([&](QFileDialog* dialog, QtToolkit&) {
+      QTRY_VERIFY(!ListedNames(dialog).isEmpty());
+      QTest::qWait(300);  // the slow names come in too
+      listed_csv = ListedNames(dialog);
+      dialog->selectNameFilter(dialog->nameFilters().last());
+      QTest::qWait(300);
+      listed_all = ListedNames(dialog);
+      TypeFileName(dialog, QString::fromUtf8(QByteArray("caf\xe9.csv")));
+    });
+    // QTemporaryDir cannot remove what Qt does not list.
+    for (const QByteArray& name : names) QCOMPARE(unlink((kelvane + name).constData()), 0);
+    QVERIFY(!run.timed_out);
+    QCOMPARE(listed_csv, QStringList({"fruit.csv"}));
+    QCOMPARE(listed_all, QStringList({"fruit.csv", "temp.kvn"}));
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.boxes, 1);
+    QCOMPARE(run.box_text, QString::fromUtf8("ファイルが見つかりません."));
+    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
+  }
+
+  // The test program is started with Qt's own options after its name (tests/CMakeLists.txt),
+  // as a user could start csv2kvn; the application that StartQtApplication made ignores them.
+  void qtsOptionsOnTheCommandLineChangeNothing() {
+    QVERIFY(QGuiApplication::platformName() != QStringLiteral("minimal"));
+    QVERIFY(QGuiApplication::isLeftToRight());  // not -reverse
+    QCOMPARE(QCoreApplication::arguments().size(), 1);
+    MakeFolders();
+    bool mirrored = true;
+    const Run run = RunProgram([&](QFileDialog* dialog, QtToolkit&) {
+      mirrored = dialog->isRightToLeft();
+      TypeFileName(dialog, source_path_);
+    });
+    QVERIFY(!run.timed_out);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.boxes, 0);
+    QVERIFY(!mirrored);
+    QCOMPARE(ReadAll(export_path_), ReadAll(QStringLiteral(KVN_TEST_DATA "/fruit.kvn")));
+  }
+
+  // A typed wildcard filters the list, as in the Windows dialog, and the dialog stays open; a
+  // file whose name holds a wildcard is still opened.
+  void aTypedWildcardFiltersTheList() {
+    const QString folder = dir_.path() + "/wildcards";
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    for (const char* name : {"a.csv", "b.txt", "c.dat", "sub/d.txt", "sub/e.csv"}) {
+      QVERIFY(WriteFile(QFile::encodeName(folder + "/" + QString::fromUtf8(name)), "x"));
+    }
+    const struct {
+      QString typed;
+      QString subfolder;  // where the list is then, under `folder`
+      QStringList listed;
+    } cases[] = {
+        {"*.txt", "", {"b.txt", "sub"}},                  // folders stay listed
+        {"*.csv;*.txt", "", {"a.csv", "b.txt", "sub"}},   // several patterns
+        {"?.dat", "", {"c.dat", "sub"}},                  // one character
+        {"*.*", "", {"a.csv", "b.txt", "c.dat", "sub"}},  // every name
+        {"sub/*.txt", "/sub", {"d.txt"}},                 // after a folder
+        {folder + "/sub/*.csv", "/sub", {"e.csv"}},       // after a full path
+    };
+    for (const auto& c : cases) {
+      QtOpenDialog dialog;
+      dialog.setNameFilters({"CSV (*.csv)", "All (*)"});
+      dialog.setDirectory(folder);
+      dialog.show();
+      QTRY_COMPARE(ListedNames(&dialog), QStringList({"a.csv", "sub"}));
+      TypeFileName(&dialog, c.typed);
+      QVERIFY2(dialog.isVisible(), qPrintable(c.typed));
+      QCOMPARE(dialog.result(), 0);
+      QCOMPARE(dialog.directory().absolutePath(), QDir(folder + c.subfolder).absolutePath());
+      QTRY_COMPARE(ListedNames(&dialog), c.listed);
+      // Choosing a filter entry again replaces the typed one.
+      dialog.selectNameFilter("All (*)");
+      QTRY_VERIFY(ListedNames(&dialog).size() >= c.listed.size());
+    }
+    QVERIFY(WriteFile(QFile::encodeName(folder + "/star*.csv"), "x"));
+    QtOpenDialog dialog;
+    dialog.setDirectory(folder);
+    dialog.show();
+    TypeFileName(&dialog, "star*.csv");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedFiles(), QStringList({QDir(folder).absoluteFilePath("star*.csv")}));
+  }
+
+  // A typed name longer than the file system allows is taken, and the program answers it with
+  // its box, as it would any other name it cannot open.
+  void aTypedNameTooLongForTheFileSystemIsAnsweredWithABox() {
+    MakeFolders();
+    const QString name = QString(300, u'n') + ".csv";
+    bool open_enabled = false;
+    const Run run = RunProgram([&](QFileDialog* dialog, QtToolkit&) {
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      edit->setText(name);
+      open_enabled = dialog->findChild<QDialogButtonBox*>("buttonBox")
+                         ->button(QDialogButtonBox::Open)
+                         ->isEnabled();
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QVERIFY(!run.timed_out);
+    QVERIFY(open_enabled);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.boxes, 1);
+    const qsizetype bytes = QFile::encodeName(program_folder_ + "/kelvane/" + name).size();
+    QCOMPARE(run.box_text, QString::fromUtf8("CSV ファイルのパスの長さ %1 バイトが上限の 255 "
+                                             "バイトを超えています.")
+                               .arg(bytes));
+    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
+  }
+
+  // The detail view's columns fit what they show, the name column takes the rest and grows
+  // with the dialog, and the side bar's entries are not cut.
+  void theColumnsFitTheirContentsAndTheNameGrowsWithTheDialog() {
+    const QString folder = dir_.path() + "/columns";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteFile(QFile::encodeName(folder + "/" + QString::fromUtf8("果物の一覧表.csv")),
+                      QByteArray(3 << 20, 'x')));
+    QtOpenDialog dialog;
+    dialog.setNameFilters({"CSV (*.csv)"});
+    dialog.setDirectory(folder);
+    dialog.resize(700, 450);
+    // A side bar left narrow (as the dialog's saved state may have it) is widened to its entries.
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    QVERIFY(splitter);
+    splitter->setSizes({20, 680});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QAbstractItemView* tree = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(tree);
+    QTRY_COMPARE(ListedNames(&dialog).size(), 1);
+    QHeaderView* header = static_cast<QTreeView*>(tree)->header();
+    QTRY_VERIFY(header->sectionSize(1) >= tree->sizeHintForColumn(1));
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      QVERIFY2(header->sectionSize(column) >= tree->sizeHintForColumn(column),
+               qPrintable(QString::number(column)));
+    }
+    const int name_width = header->sectionSize(0);
+    dialog.resize(1000, 450);
+    QTRY_VERIFY(header->sectionSize(0) >= name_width + 250);
+    auto* sidebar = dialog.findChild<QListView*>("sidebar");
+    QVERIFY(sidebar);
+    QVERIFY(sidebar->viewport()->width() >= sidebar->sizeHintForColumn(0));
+  }
+
   // The dialog stays open past a tick, hiding the window; the cancel path still runs.
   void cancelAfterATickDeletesTheExportFileAndEnds() {
     MakeFolders();
@@ -214,5 +423,28 @@ class QtToolkitTest : public QObject {
 
 }  // namespace csv2kvn
 
-QTEST_MAIN(csv2kvn::QtToolkitTest)
+// The application is made as the program makes it. Qt's options that ctest passes before "--"
+// must not reach it; the arguments after "--" are the test runner's own.
+int main(int argc, char** argv) {
+  // Qt's dialog keeps its state (folders, column widths) in the user's settings: here in a
+  // folder of this run's own, so that no run sees another's and the user's stay untouched.
+  QTemporaryDir settings;
+  if (!settings.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  std::string reason;
+  const std::unique_ptr<QApplication> application =
+      csv2kvn::StartQtApplication(argv[0], "csv2kvn", &reason);
+  if (!application) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+  }
+  std::vector<char*> runner_arguments = {argv[0]};
+  bool after_separator = false;
+  for (int i = 1; i < argc; ++i) {
+    if (after_separator) runner_arguments.push_back(argv[i]);
+    after_separator = after_separator || std::string(argv[i]) == "--";
+  }
+  csv2kvn::QtToolkitTest test;
+  return QTest::qExec(&test, static_cast<int>(runner_arguments.size()), runner_arguments.data());
+}
 #include "qt_toolkit_test.moc"

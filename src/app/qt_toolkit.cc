@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,8 +12,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "app/qt_open_dialog.h"
 #include "job/texts.h"
 #include "platform/text.h"
 
@@ -24,26 +23,26 @@ namespace {
 // The program's name for messages on stderr before the window exists.
 std::string g_program_name;
 
+// What Qt says while the application object is made, held back: on success it goes to stderr
+// as it would have, and when no platform plugin starts it is dropped for the program's own line.
+QStringList* g_start_messages = nullptr;
+
 // Qt ends the process with abort() when no platform plugin starts (a display that cannot be
-// reached). Report that as the failure to create the window, with exit code 1.
-void FatalStartHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+// reached), after advice meant for whoever packaged it. Report that as the failure to create
+// the window, in one line, with exit code 1.
+void StartMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s: %s\n", g_program_name.c_str(), texts::kWindowRefused.data());
+    std::fprintf(stderr, "%s: %s\n", g_program_name.c_str(), texts::kDisplayUnreachable.data());
     std::_Exit(1);
   }
+  g_start_messages->append(message);
 }
 
 // Qt picks xcb or wayland unless told otherwise, and either needs a display. Without one it
 // would abort; say so plainly instead.
-bool DisplayExpected(int argc, char** argv) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-      return true;
-    }
-  }
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+bool DisplayExpected() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QString FromFileSystem(std::string_view bytes) {
@@ -64,16 +63,27 @@ QString NameFilter(const FilterEntry& entry) {
 
 QString Cp932ToQString(std::string_view text) { return QString::fromStdString(Cp932ToUtf8(text)); }
 
-std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const std::string& name,
+std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string& name,
                                                  std::string* reason) {
-  if (!DisplayExpected(argc, argv)) {
+  if (!DisplayExpected()) {
     *reason = std::string(texts::kNoDisplay);
     return nullptr;
   }
+  // Qt reads its options from the arguments it gets and keeps them for the application's
+  // lifetime; it gets the program's name alone.
+  static char fallback_name[] = "csv2kvn";
+  static int qt_argc = 1;
+  static char* qt_argv[] = {argv0 != nullptr ? argv0 : fallback_name, nullptr};
   g_program_name = name;
-  const QtMessageHandler previous = qInstallMessageHandler(FatalStartHandler);
-  auto application = std::make_unique<QApplication>(argc, argv);
+  QStringList messages;
+  g_start_messages = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(StartMessageHandler);
+  auto application = std::make_unique<QApplication>(qt_argc, qt_argv);
   qInstallMessageHandler(previous);
+  g_start_messages = nullptr;
+  for (const QString& message : messages) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
   // Qt's own texts (the dialog's buttons and labels) in the user's language, as a platform's
   // dialogs are; without a translation they stay English.
   auto* translator = new QTranslator(application.get());
@@ -124,10 +134,7 @@ bool QtToolkit::StartTimer(int interval_ms, std::function<void()> on_tick) {
 
 std::optional<Path> QtToolkit::RunOpenDialog(const OpenDialogRequest& request) {
   // Qt's own dialog rather than a portal's: the same everywhere, and it can be driven in tests.
-  QFileDialog dialog;
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name of a missing file is accepted
+  QtOpenDialog dialog;
   QStringList filters;
   for (const FilterEntry& entry : request.filters) filters << NameFilter(entry);
   dialog.setNameFilters(filters);

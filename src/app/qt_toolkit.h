@@ -18,8 +18,11 @@ namespace csv2kvn {
 QString Cp932ToQString(std::string_view text);
 
 /// Creates the application object of the program `name`, with Qt's own texts in the user's
-/// language. Returns null when no display can be reached; `reason` then says why.
-std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const std::string& name,
+/// language. Qt gets `argv0` as its only argument, so that no option of the command line
+/// (-platform, -reverse, ...) changes how the program shows. Returns null when no display is
+/// set; `reason` then says why. A display that is set but cannot be reached ends the process
+/// with one line of the program's own on stderr and exit code 1.
+std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string& name,
                                                  std::string* reason);
 
 /// The toolkit over Qt Widgets, once the QApplication exists. The window is never mapped: on

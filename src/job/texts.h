@@ -134,6 +134,8 @@ std::vector<Cp932Text> AllCp932Texts();
 inline constexpr std::string_view kNoDisplay =
     "cannot create the window: no display (DISPLAY is not set)";
 inline constexpr std::string_view kWindowRefused = "cannot create the window";
+inline constexpr std::string_view kDisplayUnreachable =
+    "cannot create the window: the display cannot be reached";
 inline constexpr std::string_view kTimerRefused = "cannot create the timer";
 // The application title when the program file's name cannot be read.
 inline constexpr std::string_view kFallbackTitle = "csv2kvn";

@@ -169,14 +169,34 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(bool maps_files) : maps_files_(maps_files) {}
 
-  ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
-    const int fd = open(path.native().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return TranslateErrno(errno, path.native());
-    // A folder opens for reading on POSIX; Windows refuses it with "access denied".
+  ErrorCode OpenForReading(const Path& given, FileHandle* file) override {
+    const std::string& path = given.native();
+    // Opened so that the open cannot wait (a FIFO without a writer would, for ever), and the kind
+    // then checked on the descriptor itself, so that no other file can take the name between.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      // A socket cannot be opened at all; it is refused as every other file that is none.
+      if (errno == ENXIO) return {error::kAccessDenied, ENXIO};
+      return TranslateErrno(errno, path);
+    }
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
+      const int err = errno;
       close(fd);
-      return {error::kAccessDenied, EISDIR};
+      return TranslateErrno(err, path);
+    }
+    // Only a regular file is converted. A folder opens for reading on POSIX, where Windows
+    // refuses it with "access denied"; a FIFO, a socket or a device gets the same refusal.
+    if (!S_ISREG(info.st_mode)) {
+      close(fd);
+      return {error::kAccessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    }
+    // Reads of a regular file block as usual; the flag was only for the open.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int err = errno;
+      close(fd);
+      return TranslateErrno(err, path);
     }
     *file = fd;
     return error::kSuccess;
