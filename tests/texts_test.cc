@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "kvn/kvn_texts.h"
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -10,6 +15,32 @@
 
 namespace csv2kvn {
 namespace {
+
+// Every message of both catalogues.
+std::vector<const ToolText*> AllMessages() {
+  std::vector<const ToolText*> all(std::begin(texts::kMessages), std::end(texts::kMessages));
+  all.insert(all.end(), std::begin(texts::kKvnMessages), std::end(texts::kKvnMessages));
+  return all;
+}
+
+// Every Japanese text of both catalogues, the desktop program's own among them.
+std::vector<Cp932Text> AllCp932Texts() {
+  std::vector<Cp932Text> all;
+  for (const ToolText* text : AllMessages()) all.push_back(text->ja);
+  for (const Cp932Text* text : texts::kMessagesCp932) all.push_back(*text);
+  return all;
+}
+
+// The placeholders of `pattern`, %1 to %9, as the digits in the order they stand.
+std::string Placeholders(std::string_view pattern) {
+  std::string digits;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] == '%' && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      digits += pattern[++i];
+    }
+  }
+  return digits;
+}
 
 #ifndef _WIN32
 // UTF-8 to code page 932 by the system's converter, which the catalogue's bytes must match.
@@ -28,18 +59,50 @@ std::string EncodeCp932(std::string_view utf8) {
 }
 
 TEST(TextsTest, EveryTextsBytesAreItsReadableFormInCodePage932) {
-  for (const Cp932Text& text : texts::AllCp932Texts()) {
+  for (const Cp932Text& text : AllCp932Texts()) {
     EXPECT_EQ(EncodeCp932(text.readable), text.cp932) << text.readable;
   }
 }
 #endif
 
-TEST(TextsTest, FillReplacesEachNumberInTurn) {
-  const Cp932Text text{"%d 行目 %d 列目", "%d \x8d\x73\x96\xda %d \x97\xf1\x96\xda"};
-  EXPECT_EQ(Fill(text, {3, 12}), "3 \x8d\x73\x96\xda 12 \x97\xf1\x96\xda");
-  EXPECT_EQ(Fill(text, {3}), "3 \x8d\x73\x96\xda %d \x97\xf1\x96\xda");
+// Each language has every placeholder %1 to %N once, in the order its words need; filled, no
+// placeholder is left and every value stands once.
+TEST(TextsTest, EveryMessageFillsEachPlaceholderOnceInEveryLanguage) {
+  const std::vector<std::string> values = {"<one>", "<two>", "<three>", "<four>", "<five>",
+                                           "<six>", "<seven>", "<eight>", "<nine>"};
+  for (const ToolText* text : AllMessages()) {
+    std::string en = Placeholders(text->en);
+    std::string ja = Placeholders(text->ja.readable);
+    const std::size_t count = en.size();
+    std::sort(en.begin(), en.end());
+    std::sort(ja.begin(), ja.end());
+    EXPECT_EQ(en, std::string("123456789").substr(0, count)) << text->en;
+    EXPECT_EQ(ja, en) << text->ja.readable;
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      const std::string said = Substitute(Pattern(*text, language),
+                                          std::span(values).first(count));
+      EXPECT_EQ(Placeholders(said), "") << said;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = said.find(values[i]);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(values[i], at + 1), std::string::npos) << said;
+      }
+    }
+  }
+}
+
+TEST(TextsTest, FillAndSayPutEachValueWhereItsNumberStands) {
+  const Cp932Text text{"%2 列目 %1 行目", "%2 \x97\xf1\x96\xda %1 \x8d\x73\x96\xda"};
+  EXPECT_EQ(Fill(text, {3, 12}), "12 \x97\xf1\x96\xda 3 \x8d\x73\x96\xda");
+  EXPECT_EQ(Fill(text, {3}), "%2 \x97\xf1\x96\xda 3 \x8d\x73\x96\xda");
   EXPECT_EQ(Fill(texts::kIoError, {112}), "I/O \x83\x47\x83\x89\x81\x5b (112)");
   EXPECT_EQ(texts::kDialogFilter.cp932.size(), 40u);
+  // The summary puts the file before the byte count in Japanese.
+  EXPECT_EQ(Say(texts::kSummary, Language::kEnglish, {"a.csv", "5", "4", "28", "1526", "a.kvn"}),
+            "a.csv: 5 lines, 4 columns, record length 28, 1526 bytes written to a.kvn");
+  const std::string ja =
+      Say(texts::kSummary, Language::kJapanese, {"a.csv", "5", "4", "28", "1526", "a.kvn"});
+  EXPECT_LT(ja.find("a.kvn"), ja.find("1526")) << ja;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 // kvn diff A B: "identical", or the first difference between two export files.
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
 #include "readback/export_diff.h"

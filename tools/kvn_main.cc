@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/kvn_texts.h"
+#include "kvn/kvn_texts.h"
 #include "job/report.h"
 #include "job/texts.h"
 #include "kvn_commands.h"
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   try {
     return csv2kvn::Run(argc, argv, language);
   } catch (const std::bad_alloc&) {
-    csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemoryReason, language));
+    csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemory, language));
     return csv2kvn::kExitFailure;
   }
 }

@@ -2,8 +2,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
