@@ -68,7 +68,7 @@ TEST(TextsTest, EveryTextsBytesAreItsReadableFormInCodePage932) {
 // Each language has every placeholder %1 to %N once, in the order its words need; filled, no
 // placeholder is left and every value stands once.
 TEST(TextsTest, EveryMessageFillsEachPlaceholderOnceInEveryLanguage) {
-  const std::vector<std::string> values = {"<one>", "<two>", "<three>", "<four>", "<five>",
+  const std::vector<std::string> values = {"<one>", "<two>",   "<three>", "<four>", "<five>",
                                            "<six>", "<seven>", "<eight>", "<nine>"};
   for (const ToolText* text : AllMessages()) {
     std::string en = Placeholders(text->en);
@@ -79,8 +79,7 @@ TEST(TextsTest, EveryMessageFillsEachPlaceholderOnceInEveryLanguage) {
     EXPECT_EQ(en, std::string("123456789").substr(0, count)) << text->en;
     EXPECT_EQ(ja, en) << text->ja.readable;
     for (const Language language : {Language::kEnglish, Language::kJapanese}) {
-      const std::string said = Substitute(Pattern(*text, language),
-                                          std::span(values).first(count));
+      const std::string said = Substitute(Pattern(*text, language), std::span(values).first(count));
       EXPECT_EQ(Placeholders(said), "") << said;
       for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = said.find(values[i]);

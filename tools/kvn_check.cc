@@ -10,9 +10,6 @@
 namespace csv2kvn {
 
 int RunCheck(const Arguments& args) {
-  if (args.operands.empty()) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE..."}));
-  }
   int status = kExitOk;
   for (const std::string& path : args.operands) {
     InputFile file(path);

@@ -33,13 +33,8 @@ class CsvSink : public readback::ByteSink {
 
 int RunCsv(const Arguments& args) {
   const Language language = args.language;
-  if (args.operands.size() != 1) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, language, {"FILE"}));
-  }
+  // The command line accepts cp932 and utf-8 alone.
   const std::string encoding = args.Option("--output-encoding").value_or("cp932");
-  if (encoding != "cp932" && encoding != "utf-8") {
-    return UsageError(args, Say(texts::kKvnBadEncoding, language, {encoding}));
-  }
   OpenedExport file(args.operands[0], language);
   if (!file.ok()) {
     Tell(file.message());

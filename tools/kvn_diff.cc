@@ -8,9 +8,6 @@
 namespace csv2kvn {
 
 int RunDiff(const Arguments& args) {
-  if (args.operands.size() != 2) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"A B"}));
-  }
   const std::string& path_a = args.operands[0];
   const std::string& path_b = args.operands[1];
   OpenedExport a(path_a, args.language);

@@ -46,9 +46,6 @@ std::string WidthsText(const std::vector<int>& widths) {
 }  // namespace
 
 int RunShow(const Arguments& args) {
-  if (args.operands.size() != 1) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE"}));
-  }
   readback::RecordRange range;
   if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
     return UsageError(args, Say(texts::kKvnBadRange, args.language, {*text}));

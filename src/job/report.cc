@@ -20,10 +20,10 @@ struct CodeText {
   std::uint32_t code;
   const ToolText* text;
 };
-constexpr CodeText kCodeTexts[] = {
-    {2, &texts::kFileNotFound}, {3, &texts::kPathNotFound}, {4, &texts::kTooManyOpenFiles},
-    {5, &texts::kAccessDenied}, {100, &texts::kReadPastEnd}, {101, &texts::kDiskFull},
-    {106, &texts::kNotANumber}};
+constexpr CodeText kCodeTexts[] = {{2, &texts::kFileNotFound},     {3, &texts::kPathNotFound},
+                                   {4, &texts::kTooManyOpenFiles}, {5, &texts::kAccessDenied},
+                                   {100, &texts::kReadPastEnd},    {101, &texts::kDiskFull},
+                                   {106, &texts::kNotANumber}};
 
 const ToolText* CodeMessage(ErrorCode code) {
   for (const CodeText& entry : kCodeTexts) {
@@ -163,11 +163,10 @@ std::string FailureMessage(const Failure& failure) {
 std::string OutOfMemoryMessage() { return std::string(texts::kOutOfMemory.ja.cp932); }
 
 std::string CurrentFailureMessage() {
-  return OfCurrentException(
-      [](const Failure& failure) { return FailureMessage(failure); },
-      [](const ToolText& text, const std::vector<std::string>& values) {
-        return Substitute(text.ja.cp932, values);
-      });
+  return OfCurrentException([](const Failure& failure) { return FailureMessage(failure); },
+                            [](const ToolText& text, const std::vector<std::string>& values) {
+                              return Substitute(text.ja.cp932, values);
+                            });
 }
 
 std::string DescribeCurrentFailure(Language language) {
