@@ -90,6 +90,28 @@ TEST(TextsTest, EveryMessageFillsEachPlaceholderOnceInEveryLanguage) {
   }
 }
 
+TEST(TextsTest, AChoiceFollowsWhetherItsValueIsOne) {
+  const std::vector<std::string> one = {"a.csv", "1", "1", "28", "1", "a.kvn"};
+  const std::vector<std::string> many = {"a.csv", "2", "11", "28", "0", "a.kvn"};
+  EXPECT_EQ(Substitute(texts::kSummary.en, one),
+            "a.csv: 1 line, 1 column, record length 28, 1 byte written to a.kvn");
+  EXPECT_EQ(Substitute(texts::kSummary.en, many),
+            "a.csv: 2 lines, 11 columns, record length 28, 0 bytes written to a.kvn");
+  // Without its value, or unclosed, a choice stays as it is.
+  EXPECT_EQ(Substitute("{2:one|other}", one), "one");
+  EXPECT_EQ(Substitute("{7:one|other}", one), "{7:one|other}");
+  EXPECT_EQ(Substitute("{2:one|other", one), "{2:one|other");
+  // Every choice in the catalogue counts one of its message's values.
+  for (const ToolText* text : AllMessages()) {
+    for (std::size_t at = text->en.find("{"); at != std::string_view::npos;
+         at = text->en.find("{", at + 1)) {
+      ASSERT_LT(at + 2, text->en.size()) << text->en;
+      EXPECT_NE(Placeholders(text->en).find(text->en[at + 1]), std::string::npos) << text->en;
+      EXPECT_EQ(text->en[at + 2], ':') << text->en;
+    }
+  }
+}
+
 TEST(TextsTest, FillAndSayPutEachValueWhereItsNumberStands) {
   const Cp932Text text{"%2 列目 %1 行目", "%2 \x97\xf1\x96\xda %1 \x8d\x73\x96\xda"};
   EXPECT_EQ(Fill(text, {3, 12}), "12 \x97\xf1\x96\xda 3 \x8d\x73\x96\xda");

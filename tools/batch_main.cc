@@ -136,9 +136,11 @@ int Run(const std::vector<std::string>& args) {
     Tell(Say(texts::kNoProgramFolder, language));
     return kExitFailure;
   }
+  std::string export_path = invocation.export_path.value_or("");  // the path refusals name
   try {
     const Destination destination =
         DestinationOf(invocation, MakeWorkingPaths(program, NativePathSyntax()).export_path);
+    export_path = destination.path;
     if (IsTheSource(invocation, destination)) {
       Tell(Say(texts::kSameFile, language, {destination.path}));
       return kExitFailure;
@@ -152,7 +154,8 @@ int Run(const std::vector<std::string>& args) {
                 std::to_string(summary.bytes_written), destination.path}));
     }
   } catch (const ModelLimitFailure& failure) {
-    Tell(DescribeFailure(failure, language) + LineEndHint(failure, invocation, language));
+    Tell(DescribeRefusal(failure, invocation.source, export_path, language) +
+         LineEndHint(failure, invocation, language));
     return kExitFailure;
   } catch (...) {
     Tell(DescribeCurrentFailure(language));

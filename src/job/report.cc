@@ -1,5 +1,6 @@
 #include "job/report.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -83,6 +84,8 @@ const ToolText& OperationText(FileOperation operation) {
 
 std::string DescribeIoFailure(const IoFailure& failure, Language language) {
   const ToolText* reason = CodeMessage(failure.code());
+  // The file layer reports a folder as access denied, as Windows does; the system says more.
+  if (failure.code().system_error() == EISDIR) reason = &texts::kIsAFolder;
   std::string text = Say(OperationText(failure.operation()), language, {failure.path()});
   text += ": " + Say(reason ? *reason : texts::kIoErrorReason, language);
   text += " (" + Say(texts::kCode, language) + " " + std::to_string(failure.code());
@@ -142,6 +145,13 @@ std::string DescribeFailure(const Failure& failure, Language language) {
     return DescribeEncodingFailure(*encoding, language);
   }
   return failure.what();
+}
+
+std::string DescribeRefusal(const ModelLimitFailure& failure, std::string_view source,
+                            std::string_view export_path, Language language) {
+  const std::string_view file =
+      failure.limit() == ModelLimitFailure::Limit::kExportPath ? export_path : source;
+  return Say(texts::kRefusalOfFile, language, {file, DescribeFailure(failure, language)});
 }
 
 std::string IoFailureMessage(ErrorCode code) {

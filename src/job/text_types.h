@@ -23,8 +23,9 @@ struct ToolText {
   Cp932Text ja;
 };
 
-/// `pattern` with each placeholder %N (1 to 9) replaced by the Nth of `values`; a placeholder
-/// without a value stays as it is.
+/// `pattern` with each placeholder %N (1 to 9) replaced by the Nth of `values`, and each choice
+/// "{N:one|other}" by "one" when the Nth value is "1", else by "other" (English counts: "1 line",
+/// "2 lines"). A placeholder or choice without a value stays as it is.
 std::string Substitute(std::string_view pattern, std::span<const std::string> values);
 
 /// `text` in `language`, in the encoding of the system's paths and messages (Cp932ToNative),
