@@ -144,8 +144,10 @@ TEST(DescribeFailureTest, AFolderIsCalledAFolderAndARefusalNamesItsFile) {
   for (const Case& c : cases) {
     EXPECT_EQ(DescribeRefusal(c.failure, "a.csv", "b.kvn", Language::kEnglish), c.said);
   }
+#ifndef _WIN32  // the system's messages are UTF-8 here, the ANSI code page on Windows
   EXPECT_EQ(DescribeRefusal(TooManyColumns(7), "a.csv", "b.kvn", Language::kJapanese),
             "'a.csv': 7 行目で列数が上限の 100 列を超えています");
+#endif
 }
 
 TEST(FailureMessageTest, EveryExceptionHasAMessage) {

@@ -152,6 +152,9 @@ int Run(const std::vector<std::string>& args) {
                {invocation.source, std::to_string(summary.line_count),
                 std::to_string(summary.field_count), std::to_string(summary.record_length),
                 std::to_string(summary.bytes_written), destination.path}));
+    } else if (!invocation.export_path && IsTerminal(stderr)) {
+      // The default export lies beside the program, where a person would not look for it.
+      Tell(Say(texts::kWroteDefault, language, {destination.path}));
     }
   } catch (const ModelLimitFailure& failure) {
     Tell(DescribeRefusal(failure, invocation.source, export_path, language) +

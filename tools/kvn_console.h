@@ -10,9 +10,6 @@ namespace csv2kvn {
 /// Standard input and output carry bytes as they are: no line-end translation on Windows.
 void UseBinaryStandardStreams();
 
-/// True when standard output is a terminal or console.
-bool StandardOutputIsTerminal();
-
 /// The pager that `kvn show` writes to when standard output is a terminal: $PAGER, else less
 /// (with LESS=FRSX unless LESS is set, so that a short table is simply shown and a wide one is
 /// not wrapped). Null when there is none to use: not a terminal, PAGER empty or "cat", no less

@@ -39,8 +39,6 @@ bool CanStart(const std::string& command) {
 
 void UseBinaryStandardStreams() {}
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
-
 std::FILE* OpenPager(std::string* missing) {
   if (!isatty(STDOUT_FILENO)) return nullptr;
   // The user's own choice of program, run by the shell as every pager-using tool runs it.

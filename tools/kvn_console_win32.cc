@@ -13,11 +13,6 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
-bool StandardOutputIsTerminal() {
-  DWORD mode;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-}
-
 std::FILE* OpenPager(std::string* /*missing*/) {
   // Windows has no pager of its own to fall back on: only one the user names.
   const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);

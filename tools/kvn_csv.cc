@@ -5,7 +5,6 @@
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
-#include "kvn_console.h"
 #include "kvn_opened_export.h"
 #include "platform/text.h"
 #include "readback/csv_writer.h"
@@ -41,9 +40,9 @@ int RunCsv(const Arguments& args) {
   // The command line accepts cp932 and utf-8 alone. Without either, a terminal is given text it
   // can show, and a pipe or file the export's own bytes.
   const std::optional<std::string> encoding = args.Option("--output-encoding");
-  const CsvSink::Form form = encoding == "utf-8"                       ? CsvSink::Form::kUtf8
-                             : !encoding && StandardOutputIsTerminal() ? CsvSink::Form::kTerminal
-                                                                       : CsvSink::Form::kCp932;
+  const CsvSink::Form form = encoding == "utf-8"               ? CsvSink::Form::kUtf8
+                             : !encoding && IsTerminal(stdout) ? CsvSink::Form::kTerminal
+                                                               : CsvSink::Form::kCp932;
   OpenedExport file(args.operands[0], language);
   if (!file.ok()) {
     Tell(file.message());
