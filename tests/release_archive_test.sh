@@ -63,5 +63,20 @@ if [ "$desktop" -eq 1 ]; then
     >"$work/out" 2>&1 || fail "install-menu-entry --remove: $(cat "$work/out")"
   left=$(find "$menu" -type f)
   [ -z "$left" ] || fail "left after --remove: $left"
+  # A menu entry and icon that another installation made are neither replaced nor removed.
+  mkdir -p "$menu/applications" "$menu/icons/hicolor/48x48/apps"
+  printf '[Desktop Entry]\nType=Application\nName=csv2kvn\nExec=/elsewhere/csv2kvn\n' \
+    >"$menu/applications/csv2kvn.desktop"
+  echo other >"$menu/icons/hicolor/48x48/apps/csv2kvn.png"
+  give_to_user "$menu"
+  cp -r "$menu" "$work/menu-before"
+  for option in "" --remove; do
+    status=0
+    HOME=$work/home as_user env -u XDG_DATA_HOME "$folder/install-menu-entry" $option \
+      >"$work/out" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "install-menu-entry $option over another's entry: status $status"
+    grep -qF "(it starts /elsewhere/csv2kvn)" "$work/out" || fail "$option said: $(cat "$work/out")"
+    diff -r "$work/menu-before" "$menu" >/dev/null || fail "install-menu-entry $option changed another's entry"
+  done
 fi
 exit "$failures"
