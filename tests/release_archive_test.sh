@@ -41,6 +41,13 @@ for program in "${programs[@]}"; do
   check_man_page "$folder/man/man1/$program.1"
 done
 for file in README.txt LICENSE; do [ -f "$folder/$file" ] || fail "no $file"; done
+for program in "${programs[@]}"; do
+  # The guide names every manual page, and every command-line tool's completion is there.
+  grep -qF "man ./man/man1/$program.1" "$folder/README.txt" || fail "README.txt lacks $program.1"
+  [ "$program" = csv2kvn ] && continue
+  [ -f "$folder/bash-completion/$program" ] || fail "no bash completion of $program"
+  grep -qF "./bash-completion/$program" "$folder/README.txt" || fail "README.txt lacks its completion"
+done
 [ -d "$folder/kelvane" ] && [ -z "$(ls -A "$folder/kelvane")" ] || fail "no empty kelvane/"
 
 cd "$work" || exit 1
