@@ -16,9 +16,12 @@ endif()
 if(TARGET kvn)
   list(APPEND csv2kvn_programs kvn)
 endif()
+# The manual pages, with the version in their footer.
 set(csv2kvn_man_pages)
 foreach(program IN LISTS csv2kvn_programs)
-  list(APPEND csv2kvn_man_pages ${CMAKE_SOURCE_DIR}/packaging/man/${program}.1)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${program}.1
+                 ${CMAKE_BINARY_DIR}/man/man1/${program}.1 @ONLY)
+  list(APPEND csv2kvn_man_pages ${CMAKE_BINARY_DIR}/man/man1/${program}.1)
 endforeach()
 
 # Everything that an installation or a release archive takes, without the tests: the programs,

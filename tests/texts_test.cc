@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "csv/model_limits.h"
 #include "kvn/kvn_texts.h"
 
 #ifndef _WIN32
@@ -110,6 +111,14 @@ TEST(TextsTest, AChoiceFollowsWhetherItsValueIsOne) {
       EXPECT_EQ(text->en[at + 2], ':') << text->en;
     }
   }
+}
+
+// The help states the model's limits as the model has them.
+TEST(TextsTest, TheBatchHelpStatesTheLimits) {
+  const std::string limits = std::to_string(kMaxLines) + " lines, " + std::to_string(kMaxColumns) +
+                             " columns, " + std::to_string(kMaxWidth) + " bytes a value, paths of " +
+                             std::to_string(kMaxPathBytes) + " bytes";
+  EXPECT_NE(texts::kBatchUsage.find(limits), std::string_view::npos) << limits;
 }
 
 TEST(TextsTest, FillAndSayPutEachValueWhereItsNumberStands) {

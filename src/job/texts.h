@@ -40,10 +40,14 @@ inline constexpr std::string_view kBatchUsage =
     "  --line-ends=any         a lone LF ends a line too (default: cr, CR LF or a lone CR)\n"
     "  --stem=NAME             the title record's stem (default: the source file's name\n"
     "                          less its last four bytes)\n"
-    "  -v, --verbose           print a summary line on success\n"
+    "  -v, --verbose           print a summary line on success (without it, a terminal is\n"
+    "                          told where the default export went)\n"
     "  -h, --help              show this help and exit\n"
     "      --version           show the version and exit\n"
+    "Options take their value as --name=VALUE or --name VALUE; '--' ends the options.\n"
     "\n"
+    "limits: 32000 lines, 100 columns, 127 bytes a value, paths of 255 bytes; a file beyond\n"
+    "them is refused and nothing is written.\n"
     "Messages are in Japanese under a Japanese locale, in English otherwise.\n"
     "exit status: 0 converted, 1 the conversion failed (message on stderr), 2 wrong usage\n";
 
