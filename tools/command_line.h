@@ -21,7 +21,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-/// One option: its long name ("--stem"), its letter ('v' for "-v", 0 for none), whether it
+/// One option: its long name ("--stem", a literal: getopt_long reads it from after the "--"
+/// up to its terminating null), its letter ('v' for "-v", 0 for none), whether it
 /// takes a value, and the values it accepts (empty: any). An option that `stands_alone` (help,
 /// version) leaves the operands unchecked.
 struct OptionSpec {
