@@ -54,16 +54,19 @@ die "$iconv: " . scalar(@cp932) . " lines for " . scalar(@entries) . " texts\n" 
 chomp @cp932;
 $entries[$_]{cp932} = $cp932[$_] for 0 .. $#entries;
 
-# A C++ literal of bytes: printable ASCII (and UTF-8, where `utf8`) as it is, every other byte as
-# an escape. An escape is
+# A C++ literal of bytes: printable ASCII (and UTF-8, where `utf8`) as it is, every other byte,
+# and each code page 932 character whole, as escapes. An escape is
 # followed by a new literal where a hex digit comes next, so that it does not swallow the digit.
 sub Literal {
   my ($bytes, $utf8) = @_;
   my $text = '"';
   my $escaped = 0;
+  my $trail = 0;  # code page 932: the byte after a lead byte is escaped too, even where ASCII
   for my $byte (split //, $bytes) {
     my $code = ord $byte;
-    if ($code < 0x20 || ($code > 0x7e && !$utf8) || $code == 0x7f || $byte eq '"' || $byte eq '\\' || $byte eq '?') {
+    my $second = $trail;
+    $trail = !$utf8 && !$second && (($code >= 0x81 && $code <= 0x9f) || ($code >= 0xe0 && $code <= 0xfc));
+    if ($second || $code < 0x20 || ($code > 0x7e && !$utf8) || $code == 0x7f || $byte eq '"' || $byte eq '\\' || $byte eq '?') {
       $text .= sprintf '\\x%02x', $code;
       $escaped = 1;
     } else {
