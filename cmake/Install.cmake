@@ -16,9 +16,12 @@ endif()
 if(TARGET kvn)
   list(APPEND csv2kvn_programs kvn)
 endif()
+# The manual pages, with the version in their footer.
 set(csv2kvn_man_pages)
 foreach(program IN LISTS csv2kvn_programs)
-  list(APPEND csv2kvn_man_pages ${CMAKE_SOURCE_DIR}/packaging/man/${program}.1)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${program}.1
+                 ${CMAKE_BINARY_DIR}/man/man1/${program}.1 @ONLY)
+  list(APPEND csv2kvn_man_pages ${CMAKE_BINARY_DIR}/man/man1/${program}.1)
 endforeach()
 
 # Everything that an installation or a release archive takes, without the tests: the programs,
@@ -61,6 +64,15 @@ install(TARGETS ${csv2kvn_programs} RUNTIME DESTINATION ${CSV2KVN_INSTALL_PROGRA
 install(DIRECTORY DESTINATION ${CSV2KVN_INSTALL_PROGRAMDIR}/kelvane)
 install(FILES ${csv2kvn_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# bash completion: bash-completion loads <prefix>/share/bash-completion/completions/<program>
+# for a program found in <prefix>/bin.
+set(csv2kvn_completions)
+foreach(program IN ITEMS csv2kvn-batch kvn)
+  if(program IN_LIST csv2kvn_programs)
+    list(APPEND csv2kvn_completions ${CMAKE_SOURCE_DIR}/packaging/completion/${program})
+  endif()
+endforeach()
+install(FILES ${csv2kvn_completions} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(TARGET csv2kvn)
   install(DIRECTORY ${CSV2KVN_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
@@ -81,6 +93,7 @@ install(DIRECTORY DESTINATION kelvane ${archive})
 install(FILES LICENSE DESTINATION . ${archive})
 install(FILES packaging/linux/README.txt DESTINATION . ${archive})
 install(FILES ${csv2kvn_man_pages} DESTINATION man/man1 ${archive})
+install(FILES ${csv2kvn_completions} DESTINATION bash-completion ${archive})
 if(TARGET csv2kvn)
   install(FILES packaging/linux/csv2kvn.desktop DESTINATION . ${archive})
   install(PROGRAMS packaging/linux/install-menu-entry DESTINATION . ${archive})

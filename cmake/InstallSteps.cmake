@@ -1,7 +1,7 @@
 # Install-time steps of the Linux layout, run by cmake --install after the files are in place
 # (cmake/Install.cmake sets the csv2kvn_* variables): bin/<program> as relative links into the
-# program folder, the menu entry that starts the installed program, and a note when the export
-# folder is not in the installing user's home.
+# program folder, the menu entry that starts the installed program, a note when bin/ is not on
+# the PATH, and a note when the export folder is not in the installing user's home.
 # cmake_install.cmake runs under the oldest policies; this file needs those of its build.
 cmake_policy(VERSION 3.25)
 
@@ -51,4 +51,26 @@ write that folder can convert: for the others each conversion fails with access 
 ~/.local, run as the user); for several, give them the folder, e.g. with a group:
   chgrp GROUP '${programdir}/kelvane' && chmod 2775 '${programdir}/kelvane'
 ")
+endif()
+
+# A shell finds the programs (and man their pages, through the PATH) only with bin/ on the PATH;
+# ~/.local/bin, for one, joins it at the next login only if it existed at this one.
+if("$ENV{DESTDIR}" STREQUAL "")
+  string(REPLACE ":" ";" path_folders "$ENV{PATH}")
+  set(on_path FALSE)
+  foreach(folder IN LISTS path_folders)
+    string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+    if(folder STREQUAL bindir)
+      set(on_path TRUE)
+    endif()
+  endforeach()
+  if(NOT on_path)
+    string(REPLACE ";" ", " programs "${csv2kvn_programs}")
+    message(NOTICE "
+Note: ${bindir} is not on your PATH, so a shell does not find ${programs}
+(nor man their manual pages). Add it, for instance at the end of ~/.profile or ~/.bashrc:
+  export PATH=\"${bindir}:$PATH\"
+and open a new shell (for ~/.local/bin, logging in again is enough on Debian).
+")
+  endif()
 endif()

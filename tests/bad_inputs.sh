@@ -104,7 +104,7 @@ expect "empty file" 0 "" "$root/empty.csv"
 [ "$(stat -c %s "$root/kelvane/temp.kvn")" -eq 586 ] || fail "empty file: export not 586 bytes"
 
 mkdir "$root/folder.csv"
-expect "folder as the CSV" 1 "ファイルへのアクセスが拒否されました (コード 5: Is a directory)" "$root/folder.csv"
+expect "folder as the CSV" 1 "を開けません: フォルダーです (コード 5" "$root/folder.csv"
 
 # Random bytes from a fixed seed. Their first 0x1A (at byte 53) ends the input: one line of one
 # column, 52 bytes wide, converts. Without any 0x1A the whole file is read, and a field passes

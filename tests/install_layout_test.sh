@@ -33,7 +33,14 @@ for prefix in "$home_prefix" "$other_prefix"; do
   want=1
   [ "$prefix" = "$home_prefix" ] && want=0
   [ "$note" -eq "$want" ] || fail "note on kelvane/'s owner: $note, not $want, for $prefix"
+  # bin/ is on no PATH here: the install says so, and what to add.
+  grep -qF "export PATH=\"$prefix/bin:\$PATH\"" "$work/log" ||
+    fail "no note on the PATH for $prefix: $(cat "$work/log")"
 done
+# With bin/ on the PATH (a trailing slash is the same folder), no such note.
+PATH="$home_prefix/bin/:$PATH" HOME=$work/home cmake --install "$build" --prefix "$home_prefix" \
+  >"$work/log" 2>&1 || fail "cmake --install again: $(tail -5 "$work/log")"
+grep -q "is not on your PATH" "$work/log" && fail "a note on the PATH with bin/ on it"
 
 for prefix in "$home_prefix" "$other_prefix"; do
   for program in "${programs[@]}"; do
@@ -48,6 +55,11 @@ for prefix in "$home_prefix" "$other_prefix"; do
     fail "no empty kelvane/ in $prefix/lib/csv2kvn"
   [ ! -e "$prefix/bin/kelvane" ] || fail "kelvane/ in $prefix/bin"
   [ -f "$prefix/share/doc/csv2kvn/LICENSE" ] || fail "no licence in $prefix/share/doc/csv2kvn"
+  for program in csv2kvn-batch kvn; do
+    [[ " ${programs[*]} " == *" $program "* ]] || continue
+    [ -f "$prefix/share/bash-completion/completions/$program" ] ||
+      fail "no bash completion of $program in $prefix"
+  done
   if [ "$desktop" -eq 1 ]; then
     entry=$prefix/share/applications/csv2kvn.desktop
     check_entry "$entry"

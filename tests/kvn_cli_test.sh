@@ -68,7 +68,7 @@ has out "$work/empty.kvn: the file is empty"
 expect 1 "$kvn" check "$work/none.kvn"
 has err "kvn: cannot open '$work/none.kvn': file not found (code 2: No such file or directory)"
 expect 1 "$kvn" check "$work"
-has err "kvn: cannot open '$work': access denied (code 5: "
+has err "kvn: cannot open '$work': it is a folder (code 5: "
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line: $(cat "$work/err")"
 
 # show: the header's fields and the table; no pager into a pipe.

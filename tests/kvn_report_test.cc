@@ -1,10 +1,10 @@
-#include "job/kvn_report.h"
+#include "kvn/kvn_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "job/kvn_texts.h"
+#include "kvn/kvn_texts.h"
 
 namespace csv2kvn {
 namespace {

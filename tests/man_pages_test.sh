@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The manual pages render without a warning from groff (every warning on) and from man.
-# usage: man_pages_test.sh PAGE.1...
+# The manual pages render without a warning from groff (every warning on) and from man, and
+# carry the version in their footer.
+# usage: man_pages_test.sh VERSION PAGE.1...
 set -u
+version=$1
+shift
 here=$(dirname "$0")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -13,5 +16,7 @@ for page in "$@"; do
   # The page names its own program.
   program=$(basename "$page" .1)
   grep -q "^${program//-/\\\\-} \\\\- " "$page" || fail "$page: NAME does not begin with $program"
+  footer=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | tail -n 1)
+  [[ $footer == "csv2kvn $version "* ]] || fail "$page: the footer lacks the version: $footer"
 done
 exit "$failures"

@@ -41,6 +41,13 @@ for program in "${programs[@]}"; do
   check_man_page "$folder/man/man1/$program.1"
 done
 for file in README.txt LICENSE; do [ -f "$folder/$file" ] || fail "no $file"; done
+for program in "${programs[@]}"; do
+  # The guide names every manual page, and every command-line tool's completion is there.
+  grep -qF "man ./man/man1/$program.1" "$folder/README.txt" || fail "README.txt lacks $program.1"
+  [ "$program" = csv2kvn ] && continue
+  [ -f "$folder/bash-completion/$program" ] || fail "no bash completion of $program"
+  grep -qF "./bash-completion/$program" "$folder/README.txt" || fail "README.txt lacks its completion"
+done
 [ -d "$folder/kelvane" ] && [ -z "$(ls -A "$folder/kelvane")" ] || fail "no empty kelvane/"
 
 cd "$work" || exit 1
@@ -63,5 +70,20 @@ if [ "$desktop" -eq 1 ]; then
     >"$work/out" 2>&1 || fail "install-menu-entry --remove: $(cat "$work/out")"
   left=$(find "$menu" -type f)
   [ -z "$left" ] || fail "left after --remove: $left"
+  # A menu entry and icon that another installation made are neither replaced nor removed.
+  mkdir -p "$menu/applications" "$menu/icons/hicolor/48x48/apps"
+  printf '[Desktop Entry]\nType=Application\nName=csv2kvn\nExec=/elsewhere/csv2kvn\n' \
+    >"$menu/applications/csv2kvn.desktop"
+  echo other >"$menu/icons/hicolor/48x48/apps/csv2kvn.png"
+  give_to_user "$menu"
+  cp -r "$menu" "$work/menu-before"
+  for option in "" --remove; do
+    status=0
+    HOME=$work/home as_user env -u XDG_DATA_HOME "$folder/install-menu-entry" $option \
+      >"$work/out" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "install-menu-entry $option over another's entry: status $status"
+    grep -qF "(it starts /elsewhere/csv2kvn)" "$work/out" || fail "$option said: $(cat "$work/out")"
+    diff -r "$work/menu-before" "$menu" >/dev/null || fail "install-menu-entry $option changed another's entry"
+  done
 fi
 exit "$failures"

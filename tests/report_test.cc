@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -108,11 +109,44 @@ TEST(DescribeFailureTest, SaysWhatFailedOnWhichFileInTheUsersLanguage) {
   EXPECT_EQ(DescribeFailure(TooManyColumns(7), Language::kEnglish),
             "line 7: more than 100 columns");
 #ifndef _WIN32
-  EXPECT_EQ(
-      DescribeFailure(missing_folder, Language::kJapanese),
-      "'out/x.kvn' を作成できません: 不正なファイル名です (コード 3: No such file or directory)");
+  // The system's own text after the code follows the user's LC_MESSAGES.
+  EXPECT_EQ(DescribeFailure(missing_folder, Language::kJapanese)
+                .substr(0, std::string_view(
+                               "'out/x.kvn' を作成できません: 不正なファイル名です (コード 3: ")
+                               .size()),
+            "'out/x.kvn' を作成できません: 不正なファイル名です (コード 3: ");
   EXPECT_EQ(DescribeFailure(TooManyColumns(7), Language::kJapanese),
             "7 行目で列数が上限の 100 列を超えています");
+#endif
+}
+
+TEST(DescribeFailureTest, AFolderIsCalledAFolderAndARefusalNamesItsFile) {
+#ifndef _WIN32
+  // The file layer reports a folder as access denied (code 5), keeping the system's EISDIR.
+  const IoFailure folder(ErrorCode(5, EISDIR), FileOperation::kCreate, "out");
+  EXPECT_EQ(DescribeFailure(folder, Language::kEnglish).substr(0, 42),
+            "cannot create 'out': it is a folder (code ");
+  EXPECT_EQ(DescribeFailure(IoFailure(ErrorCode(5, EACCES), FileOperation::kCreate, "out"),
+                            Language::kEnglish)
+                .substr(0, 40),
+            "cannot create 'out': access denied (code");
+#endif
+  struct Case {
+    ModelLimitFailure failure;
+    std::string said;
+  };
+  const Case cases[] = {
+      {TooManyLines(32001), "'a.csv': line 32001: the CSV file has more than 32000 lines"},
+      {FieldTooWide(3, 2, 128), "'a.csv': line 3, column 2: a value of 128 bytes, more than 127"},
+      {SourcePathTooLong(300), "'a.csv': the CSV file's path is 300 bytes, more than 255"},
+      {ExportPathTooLong(300), "'b.kvn': the export file's path is 300 bytes, more than 255"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeRefusal(c.failure, "a.csv", "b.kvn", Language::kEnglish), c.said);
+  }
+#ifndef _WIN32  // the system's messages are UTF-8 here, the ANSI code page on Windows
+  EXPECT_EQ(DescribeRefusal(TooManyColumns(7), "a.csv", "b.kvn", Language::kJapanese),
+            "'a.csv': 7 行目で列数が上限の 100 列を超えています");
 #endif
 }
 

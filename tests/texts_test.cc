@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "csv/model_limits.h"
+#include "kvn/kvn_texts.h"
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -10,6 +16,32 @@
 
 namespace csv2kvn {
 namespace {
+
+// Every message of both catalogues.
+std::vector<const ToolText*> AllMessages() {
+  std::vector<const ToolText*> all(std::begin(texts::kMessages), std::end(texts::kMessages));
+  all.insert(all.end(), std::begin(texts::kKvnMessages), std::end(texts::kKvnMessages));
+  return all;
+}
+
+// Every Japanese text of both catalogues, the desktop program's own among them.
+std::vector<Cp932Text> AllCp932Texts() {
+  std::vector<Cp932Text> all;
+  for (const ToolText* text : AllMessages()) all.push_back(text->ja);
+  for (const Cp932Text* text : texts::kMessagesCp932) all.push_back(*text);
+  return all;
+}
+
+// The placeholders of `pattern`, %1 to %9, as the digits in the order they stand.
+std::string Placeholders(std::string_view pattern) {
+  std::string digits;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] == '%' && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      digits += pattern[++i];
+    }
+  }
+  return digits;
+}
 
 #ifndef _WIN32
 // UTF-8 to code page 932 by the system's converter, which the catalogue's bytes must match.
@@ -28,18 +60,79 @@ std::string EncodeCp932(std::string_view utf8) {
 }
 
 TEST(TextsTest, EveryTextsBytesAreItsReadableFormInCodePage932) {
-  for (const Cp932Text& text : texts::AllCp932Texts()) {
+  for (const Cp932Text& text : AllCp932Texts()) {
     EXPECT_EQ(EncodeCp932(text.readable), text.cp932) << text.readable;
   }
 }
 #endif
 
-TEST(TextsTest, FillReplacesEachNumberInTurn) {
-  const Cp932Text text{"%d 行目 %d 列目", "%d \x8d\x73\x96\xda %d \x97\xf1\x96\xda"};
-  EXPECT_EQ(Fill(text, {3, 12}), "3 \x8d\x73\x96\xda 12 \x97\xf1\x96\xda");
-  EXPECT_EQ(Fill(text, {3}), "3 \x8d\x73\x96\xda %d \x97\xf1\x96\xda");
+// Each language has every placeholder %1 to %N once, in the order its words need; filled, no
+// placeholder is left and every value stands once.
+TEST(TextsTest, EveryMessageFillsEachPlaceholderOnceInEveryLanguage) {
+  const std::vector<std::string> values = {"<one>", "<two>",   "<three>", "<four>", "<five>",
+                                           "<six>", "<seven>", "<eight>", "<nine>"};
+  for (const ToolText* text : AllMessages()) {
+    std::string en = Placeholders(text->en);
+    std::string ja = Placeholders(text->ja.readable);
+    const std::size_t count = en.size();
+    std::sort(en.begin(), en.end());
+    std::sort(ja.begin(), ja.end());
+    EXPECT_EQ(en, std::string("123456789").substr(0, count)) << text->en;
+    EXPECT_EQ(ja, en) << text->ja.readable;
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      const std::string said = Substitute(Pattern(*text, language), std::span(values).first(count));
+      EXPECT_EQ(Placeholders(said), "") << said;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = said.find(values[i]);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(values[i], at + 1), std::string::npos) << said;
+      }
+    }
+  }
+}
+
+TEST(TextsTest, AChoiceFollowsWhetherItsValueIsOne) {
+  const std::vector<std::string> one = {"a.csv", "1", "1", "28", "1", "a.kvn"};
+  const std::vector<std::string> many = {"a.csv", "2", "11", "28", "0", "a.kvn"};
+  EXPECT_EQ(Substitute(texts::kSummary.en, one),
+            "a.csv: 1 line, 1 column, record length 28, 1 byte written to a.kvn");
+  EXPECT_EQ(Substitute(texts::kSummary.en, many),
+            "a.csv: 2 lines, 11 columns, record length 28, 0 bytes written to a.kvn");
+  // Without its value, or unclosed, a choice stays as it is.
+  EXPECT_EQ(Substitute("{2:one|other}", one), "one");
+  EXPECT_EQ(Substitute("{7:one|other}", one), "{7:one|other}");
+  EXPECT_EQ(Substitute("{2:one|other", one), "{2:one|other");
+  // Every choice in the catalogue counts one of its message's values.
+  for (const ToolText* text : AllMessages()) {
+    for (std::size_t at = text->en.find("{"); at != std::string_view::npos;
+         at = text->en.find("{", at + 1)) {
+      ASSERT_LT(at + 2, text->en.size()) << text->en;
+      EXPECT_NE(Placeholders(text->en).find(text->en[at + 1]), std::string::npos) << text->en;
+      EXPECT_EQ(text->en[at + 2], ':') << text->en;
+    }
+  }
+}
+
+// The help states the model's limits as the model has them.
+TEST(TextsTest, TheBatchHelpStatesTheLimits) {
+  const std::string limits = std::to_string(kMaxLines) + " lines, " + std::to_string(kMaxColumns) +
+                             " columns, " + std::to_string(kMaxWidth) + " bytes a value, paths of " +
+                             std::to_string(kMaxPathBytes) + " bytes";
+  EXPECT_NE(texts::kBatchUsage.find(limits), std::string_view::npos) << limits;
+}
+
+TEST(TextsTest, FillAndSayPutEachValueWhereItsNumberStands) {
+  const Cp932Text text{"%2 列目 %1 行目", "%2 \x97\xf1\x96\xda %1 \x8d\x73\x96\xda"};
+  EXPECT_EQ(Fill(text, {3, 12}), "12 \x97\xf1\x96\xda 3 \x8d\x73\x96\xda");
+  EXPECT_EQ(Fill(text, {3}), "%2 \x97\xf1\x96\xda 3 \x8d\x73\x96\xda");
   EXPECT_EQ(Fill(texts::kIoError, {112}), "I/O \x83\x47\x83\x89\x81\x5b (112)");
   EXPECT_EQ(texts::kDialogFilter.cp932.size(), 40u);
+  // The summary puts the file before the byte count in Japanese.
+  EXPECT_EQ(Say(texts::kSummary, Language::kEnglish, {"a.csv", "5", "4", "28", "1526", "a.kvn"}),
+            "a.csv: 5 lines, 4 columns, record length 28, 1526 bytes written to a.kvn");
+  const std::string ja =
+      Say(texts::kSummary, Language::kJapanese, {"a.csv", "5", "4", "28", "1526", "a.kvn"});
+  EXPECT_LT(ja.find("a.kvn"), ja.find("1526")) << ja;
 }
 
 }  // namespace

@@ -8,21 +8,21 @@
 namespace csv2kvn {
 namespace {
 
-int UsageError(std::string_view text, Language language) {
-  Tell(text);
-  WriteNativeText(stderr, Say(texts::kTryHelp, language) + "\n");
-  return kExitUsage;
-}
-
-// The value of "--name=value" when `arg` is that option.
-std::optional<std::string> OptionValue(const std::string& arg, std::string_view name) {
-  if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=') {
-    return std::nullopt;
-  }
-  return arg.substr(name.size() + 1);
-}
+constexpr std::string_view kEncodings[] = {"cp932", "utf-8"};
+constexpr std::string_view kLineEnds[] = {"cr", "any"};
+constexpr OptionSpec kOptions[] = {
+    {.name = "--input-encoding", .takes_value = true, .accepted = kEncodings},
+    {.name = "--line-ends", .takes_value = true, .accepted = kLineEnds},
+    {.name = "--stem", .takes_value = true},
+    {.name = "--verbose", .letter = 'v'},
+    {.name = "--help", .letter = 'h', .stands_alone = true},
+    {.name = "--version", .stands_alone = true},
+};
+constexpr std::string_view kOperands[] = {"SOURCE.csv", "EXPORT.kvn"};
 
 }  // namespace
+
+const CommandSpec kBatchCommandLine{.options = kOptions, .operands = kOperands, .required = 1};
 
 void Tell(std::string_view text) {
   WriteNativeText(stderr, "csv2kvn-batch: " + std::string(text) + "\n");
@@ -30,45 +30,29 @@ void Tell(std::string_view text) {
 
 std::optional<int> ParseArguments(const std::vector<Path>& args, Language language,
                                   Invocation* invocation) {
-  std::vector<Path> operands;
-  bool options_done = false;
-  for (const Path& given : args) {
-    const std::string& arg = given.bytes();
-    if (options_done || arg.empty() || arg == kStandardStream || arg[0] != '-') {
-      operands.push_back(given);
-    } else if (arg == "--") {
-      options_done = true;
-    } else if (arg == "-h" || arg == "--help") {
+  CommandLine line;
+  if (const auto mistake = ParseCommandLine(args, kBatchCommandLine, language, &line)) {
+    return ReportUsageError("csv2kvn-batch", *mistake, language);
+  }
+  // Help and version come first, in the order given.
+  for (const auto& [name, value] : line.options) {
+    if (name == "--help") {
       std::fputs(texts::kBatchUsage.data(), stdout);
       return 0;
-    } else if (arg == "--version") {
+    }
+    if (name == "--version") {
       std::printf("csv2kvn-batch %s\n", CSV2KVN_VERSION);
       return 0;
-    } else if (arg == "-v" || arg == "--verbose") {
-      invocation->verbose = true;
-    } else if (const auto encoding = OptionValue(arg, "--input-encoding")) {
-      if (*encoding != "utf-8" && *encoding != "cp932") {
-        return UsageError(Say(texts::kBadOptionValue, language, {"--input-encoding"}), language);
-      }
-      invocation->options.transform.from_utf8 = *encoding == "utf-8";
-    } else if (const auto line_ends = OptionValue(arg, "--line-ends")) {
-      if (*line_ends != "any" && *line_ends != "cr") {
-        return UsageError(Say(texts::kBadOptionValue, language, {"--line-ends"}), language);
-      }
-      invocation->options.transform.lf_ends_lines = *line_ends == "any";
-    } else if (const auto stem = OptionValue(arg, "--stem")) {
-      invocation->options.source_stem = FileNameToCp932(*stem);
-    } else {
-      return UsageError(Say(texts::kUnknownOption, language, {arg}), language);
     }
   }
-  if (operands.empty()) return UsageError(Say(texts::kMissingSource, language), language);
-  if (operands.size() > 2) return UsageError(Say(texts::kTooManyOperands, language), language);
-  for (const Path& operand : operands) {
-    if (operand.empty()) return UsageError(Say(texts::kEmptyOperand, language), language);
+  for (const auto& [name, value] : line.options) {
+    if (name == "--verbose") invocation->verbose = true;
+    if (name == "--input-encoding") invocation->options.transform.from_utf8 = value == "utf-8";
+    if (name == "--line-ends") invocation->options.transform.lf_ends_lines = value == "any";
+    if (name == "--stem") invocation->options.source_stem = FileNameToCp932(value);
   }
-  invocation->source = operands[0];
-  if (operands.size() == 2) invocation->export_path = operands[1];
+  invocation->source = line.operands[0];
+  if (line.operands.size() == 2) invocation->export_path = line.operands[1];
   return std::nullopt;
 }
 

@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "job/conversion.h"
 #include "platform/path.h"
 #include "platform/standard_input.h"  // kStandardStream
 #include "platform/user_language.h"
 
 namespace csv2kvn {
-
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
 
 /// What the command line asks for.
 struct Invocation {
@@ -23,6 +21,9 @@ struct Invocation {
   ConversionOptions options;
   bool verbose = false;
 };
+
+/// csv2kvn-batch's options and operands.
+extern const CommandSpec kBatchCommandLine;
 
 /// Reads `args` (without the program's name) into *invocation. Returns the exit code when the
 /// program ends here: 0 after --help or --version, kExitUsage after a usage error, which it

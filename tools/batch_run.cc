@@ -122,10 +122,12 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
     Tell(Say(texts::kNoProgramFolder, language));
     return kExitFailure;
   }
+  Path export_path = invocation.export_path.value_or(Path());  // the path refusals name
   try {
     const Destination destination =
         ChooseDestination(file_system, invocation.export_path,
                           MakeWorkingPaths(program, NativePathSyntax()).export_path);
+    export_path = destination.path;
     if (IsTheSource(file_system, invocation.source, destination)) {
       Tell(Say(texts::kSameFile, language, {destination.path.bytes()}));
       return kExitFailure;
@@ -137,9 +139,12 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
                {invocation.source.bytes(), std::to_string(summary.line_count),
                 std::to_string(summary.field_count), std::to_string(summary.record_length),
                 std::to_string(summary.bytes_written), destination.path.bytes()}));
+    } else if (!invocation.export_path && IsTerminal(stderr)) {
+      // The default export lies beside the program, where a person would not look for it.
+      Tell(Say(texts::kWroteDefault, language, {destination.path.bytes()}));
     }
   } catch (const ModelLimitFailure& failure) {
-    Tell(DescribeFailure(failure, language) +
+    Tell(DescribeRefusal(failure, invocation.source.bytes(), export_path.bytes(), language) +
          LineEndHint(file_system, failure, invocation, language));
     return kExitFailure;
   } catch (...) {

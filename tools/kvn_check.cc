@@ -1,6 +1,6 @@
 // kvn check FILE...: the structure of each file, "ok" or its first inconsistency.
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"
@@ -10,9 +10,6 @@
 namespace csv2kvn {
 
 int RunCheck(const Arguments& args) {
-  if (args.operands.empty()) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE..."}));
-  }
   int status = kExitOk;
   for (const Path& given : args.operands) {
     InputFile file(*args.files, given);

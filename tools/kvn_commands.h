@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -16,12 +17,8 @@
 
 namespace csv2kvn {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
-/// A subcommand's operands and options, as ParseArguments found them, and the language of its
-/// messages.
+/// A subcommand's operands and options, as its command line (KvnCommandLine) gave them, and the
+/// language of its messages.
 struct Arguments {
   std::string_view command;
   Language language = Language::kEnglish;
@@ -33,11 +30,9 @@ struct Arguments {
   std::optional<std::string> Option(std::string_view name) const;
 };
 
-/// Parses `args` of `command`: "-h" and "--help" show the command's help, "--" ends the options
-/// and "-" is an operand. The options in `known` take a value ("--name=VALUE" or "--name VALUE").
-/// Gives the exit code when the command is done already (help, wrong usage), else nothing.
-std::optional<int> ParseArguments(const std::vector<Path>& args,
-                                  const std::vector<std::string_view>& known, Arguments* out);
+/// The options and operands of kvn's `command` ("check", "show", "csv", "diff"); nullptr for
+/// any other word. Every command takes "-h" and "--help".
+const CommandSpec* KvnCommandLine(std::string_view command);
 
 /// Writes `text`, in the encoding of the system's messages, to `stream` (converted for a
 /// terminal or console).

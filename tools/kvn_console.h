@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace csv2kvn {
 
@@ -10,11 +11,14 @@ namespace csv2kvn {
 void UseBinaryStandardStreams();
 
 /// The pager that `kvn show` writes to when standard output is a terminal: $PAGER, else less
-/// (with LESS=FRX unless LESS is set, so that a short table is simply shown). Null when there is
-/// none to use: not a terminal, PAGER empty or "cat", or no less on Windows or the PATH.
-std::FILE* OpenPager();
+/// (with LESS=FRSX unless LESS is set, so that a short table is simply shown and a wide one is
+/// not wrapped). Null when there is none to use: not a terminal, PAGER empty or "cat", no less
+/// on Windows or the PATH, or a PAGER whose program is not found (its command then in *missing).
+std::FILE* OpenPager(std::string* missing);
 
-/// Waits for the pager to end.
-void ClosePager(std::FILE* pager);
+/// Waits for the pager to end. Gives its exit status: 0 when it ended well (also when the user
+/// quit it before the end), else the status, or -1 when it ended by a signal or cannot be waited
+/// for.
+int ClosePager(std::FILE* pager);
 
 }  // namespace csv2kvn

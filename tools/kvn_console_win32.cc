@@ -13,7 +13,7 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
-std::FILE* OpenPager() {
+std::FILE* OpenPager(std::string* /*missing*/) {
   // Windows has no pager of its own to fall back on: only one the user names.
   const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode;
@@ -23,6 +23,6 @@ std::FILE* OpenPager() {
   return _popen(chosen, "wb");
 }
 
-void ClosePager(std::FILE* pager) { _pclose(pager); }
+int ClosePager(std::FILE* pager) { return _pclose(pager); }
 
 }  // namespace csv2kvn

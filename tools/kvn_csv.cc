@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
 #include "platform/text.h"
@@ -12,12 +12,16 @@
 namespace csv2kvn {
 namespace {
 
-// The CSV's bytes to standard output, as they are or converted to UTF-8 line by line.
+// The CSV's bytes to standard output, line by line: as they are, converted to UTF-8, or for a
+// terminal in its own encoding.
 class CsvSink : public readback::ByteSink {
  public:
-  explicit CsvSink(bool utf8) : utf8_(utf8) {}
+  enum class Form { kCp932, kUtf8, kTerminal };
+  explicit CsvSink(Form form) : form_(form) {}
   void Write(std::string_view bytes) override {
-    if (utf8_) {
+    if (form_ == Form::kTerminal) {
+      WriteCp932Text(stdout, bytes);
+    } else if (form_ == Form::kUtf8) {
       const std::string converted = Cp932ToUtf8(bytes);
       std::fwrite(converted.data(), 1, converted.size(), stdout);
     } else {
@@ -26,20 +30,19 @@ class CsvSink : public readback::ByteSink {
   }
 
  private:
-  bool utf8_;
+  Form form_;
 };
 
 }  // namespace
 
 int RunCsv(const Arguments& args) {
   const Language language = args.language;
-  if (args.operands.size() != 1) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, language, {"FILE"}));
-  }
-  const std::string encoding = args.Option("--output-encoding").value_or("cp932");
-  if (encoding != "cp932" && encoding != "utf-8") {
-    return UsageError(args, Say(texts::kKvnBadEncoding, language, {encoding}));
-  }
+  // The command line accepts cp932 and utf-8 alone. Without either, a terminal is given text it
+  // can show, and a pipe or file the export's own bytes.
+  const std::optional<std::string> encoding = args.Option("--output-encoding");
+  const CsvSink::Form form = encoding == "utf-8"               ? CsvSink::Form::kUtf8
+                             : !encoding && IsTerminal(stdout) ? CsvSink::Form::kTerminal
+                                                               : CsvSink::Form::kCp932;
   OpenedExport file(*args.files, args.operands[0], language);
   if (!file.ok()) {
     Tell(file.message());
@@ -50,7 +53,7 @@ int RunCsv(const Arguments& args) {
     Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
                        language));
   }
-  CsvSink sink(encoding == "utf-8");
+  CsvSink sink(form);
   const readback::CsvOutcome outcome =
       readback::WriteCsv(records, sink, [&](const readback::CsvWarning& warning) {
         Tell(CsvWarningText(file.path(), warning, language));

@@ -1,6 +1,6 @@
 // kvn diff A B: "identical", or the first difference between two export files.
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
 #include "readback/export_diff.h"
@@ -8,9 +8,6 @@
 namespace csv2kvn {
 
 int RunDiff(const Arguments& args) {
-  if (args.operands.size() != 2) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"A B"}));
-  }
   const std::string& path_a = args.operands[0].bytes();
   const std::string& path_b = args.operands[1].bytes();
   OpenedExport a(*args.files, args.operands[0], args.language);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "job/kvn_texts.h"
 #include "job/report.h"
 #include "job/texts.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
 #include "platform/arguments.h"
@@ -35,46 +35,11 @@ void TellFailure(const Failure& failure, Language language) {
 
 int UsageError(const Arguments& args, std::string_view text) {
   const std::string program = args.command.empty() ? "kvn" : "kvn " + std::string(args.command);
-  Print(stderr, program + ": " + std::string(text) + "\n");
-  Print(stderr, Say(texts::kKvnTryHelp, args.language, {program}) + "\n");
-  return kExitUsage;
+  return ReportUsageError(program, text, args.language);
 }
 
 // The renderer has shown control bytes as "." already; its line ends stay.
 void DisplaySink::Write(std::string_view bytes) { WriteCp932Text(stream_, bytes); }
-
-std::optional<int> ParseArguments(const std::vector<Path>& args,
-                                  const std::vector<std::string_view>& known, Arguments* out) {
-  bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i].bytes();
-    if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
-      out->operands.push_back(args[i]);
-      continue;
-    }
-    if (arg == "--") {
-      options_done = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") {
-      Print(stdout, texts::KvnHelpOf(out->command));
-      return kExitOk;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    bool is_known = false;
-    for (std::string_view option : known) is_known = is_known || option == name;
-    if (!is_known) return UsageError(*out, Say(texts::kUnknownOption, out->language, {arg}));
-    if (equals != std::string::npos) {
-      out->options.emplace_back(name, arg.substr(equals + 1));
-    } else if (i + 1 < args.size()) {
-      out->options.emplace_back(name, args[++i].bytes());
-    } else {
-      return UsageError(*out, Say(texts::kKvnMissingValue, out->language, {name}));
-    }
-  }
-  return std::nullopt;
-}
 
 namespace {
 
@@ -96,22 +61,26 @@ int Run(const std::vector<Path>& argv, FileSystem& files, Language language) {
   struct Entry {
     std::string_view name;
     Command run;
-    std::vector<std::string_view> options;
   };
-  static const Entry kCommands[] = {{"check", RunCheck, {}},
-                                    {"show", RunShow, {"--records"}},
-                                    {"csv", RunCsv, {"--output-encoding"}},
-                                    {"diff", RunDiff, {}}};
+  static const Entry kCommands[] = {
+      {"check", RunCheck}, {"show", RunShow}, {"csv", RunCsv}, {"diff", RunDiff}};
   for (const Entry& entry : kCommands) {
     if (entry.name != first) continue;
     Arguments args;
     args.command = entry.name;
     args.language = language;
     args.files = &files;
-    if (auto done = ParseArguments(std::vector<Path>(argv.begin() + 1, argv.end()), entry.options,
-                                   &args)) {
-      return *done;
+    CommandLine line;
+    if (const auto mistake = ParseCommandLine(std::vector<Path>(argv.begin() + 1, argv.end()),
+                                              *KvnCommandLine(entry.name), language, &line)) {
+      return UsageError(args, *mistake);
     }
+    if (line.Has("--help")) {
+      Print(stdout, texts::KvnHelpOf(entry.name));
+      return kExitOk;
+    }
+    args.operands = std::move(line.operands);
+    args.options = std::move(line.options);
     return entry.run(args);
   }
   const std::string given(first);
@@ -133,7 +102,7 @@ int main(int argc, char** argv) {
     // name beyond code page 932 opens here too.
     return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv), *files, language);
   } catch (const std::bad_alloc&) {
-    csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemoryReason, language));
+    csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemory, language));
     return csv2kvn::kExitFailure;
   }
 }

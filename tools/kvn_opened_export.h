@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "job/kvn_report.h"
+#include "kvn/kvn_report.h"
 #include "job/report.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"

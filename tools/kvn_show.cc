@@ -1,10 +1,11 @@
 // kvn show FILE: the header's fields, then the records as a table, through a pager on a terminal.
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
-#include "job/kvn_report.h"
-#include "job/kvn_texts.h"
 #include "job/texts.h"
+#include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
 #include "kvn_opened_export.h"
@@ -46,9 +47,6 @@ std::string WidthsText(const std::vector<int>& widths) {
 }  // namespace
 
 int RunShow(const Arguments& args) {
-  if (args.operands.size() != 1) {
-    return UsageError(args, Say(texts::kKvnExpectedOperands, args.language, {"FILE"}));
-  }
   readback::RecordRange range;
   if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
     return UsageError(args, Say(texts::kKvnBadRange, args.language, {*text}));
@@ -60,7 +58,9 @@ int RunShow(const Arguments& args) {
   }
   readback::ExportRecords& records = file.records();
   const readback::ColumnLayout& layout = records.layout();
-  std::FILE* pager = OpenPager();
+  std::string missing;
+  std::FILE* pager = OpenPager(&missing);
+  if (!missing.empty()) Tell(Say(texts::kKvnPagerMissing, args.language, {missing}));
   std::FILE* out = pager ? pager : stdout;
   Print(out,
         ShowHeader(file.path(), records.header(), records.title_body(), WidthsText(layout.widths),
@@ -68,13 +68,15 @@ int RunShow(const Arguments& args) {
   DisplaySink sink(out);
   const readback::ReadStatus status =
       readback::RenderTable(records, range, texts::kKvnRecordNumberLabel, sink);
-  if (pager) ClosePager(pager);
+  const int pager_status = pager ? ClosePager(pager) : 0;
   const std::string problem = file.Problem(status);
-  if (!problem.empty()) {
-    Tell(problem);
-    return kExitFailure;
+  if (!problem.empty()) Tell(problem);
+  if (pager_status != 0) {
+    const char* chosen = std::getenv("PAGER");
+    Tell(Say(texts::kKvnPagerFailed, args.language,
+             {chosen ? chosen : "less", std::to_string(pager_status)}));
   }
-  return kExitOk;
+  return problem.empty() && pager_status == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace csv2kvn

@@ -7,14 +7,24 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    # Without root and without sudo nothing can be installed here: say what is missing.
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing Debian packages: ${missing[*]}" >&2
+      echo "Install them as root, then run this script again:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   echo "Installing: ${missing[*]}" >&2
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
     "${missing[@]}" >/dev/null
 }
 
-# What every build needs (perl draws the icons).
+# What every build needs (perl draws the icons and, with glibc's iconv, makes the catalogue of
+# messages).
 CORE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev perl)
 
 # What the desktop program csv2kvn needs on Linux: Qt 6 Widgets with its platform plugins

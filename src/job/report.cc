@@ -1,8 +1,11 @@
 #include "job/report.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "csv/model_limits.h"
 #include "job/input_checks.h"
@@ -12,24 +15,49 @@
 namespace csv2kvn {
 namespace {
 
-std::string ModelLimitMessage(const ModelLimitFailure& failure) {
+// The message of each code that has one of its own; every other code gets kIoError (the desktop
+// program) or kIoErrorReason (the tools).
+struct CodeText {
+  std::uint32_t code;
+  const ToolText* text;
+};
+constexpr CodeText kCodeTexts[] = {{2, &texts::kFileNotFound},     {3, &texts::kPathNotFound},
+                                   {4, &texts::kTooManyOpenFiles}, {5, &texts::kAccessDenied},
+                                   {100, &texts::kReadPastEnd},    {101, &texts::kDiskFull},
+                                   {106, &texts::kNotANumber}};
+
+const ToolText* CodeMessage(ErrorCode code) {
+  for (const CodeText& entry : kCodeTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return nullptr;
+}
+
+// A refusal's message and its values, in the order of the English text.
+struct Refusal {
+  const ToolText* text;
+  std::vector<std::string> values;
+};
+
+Refusal RefusalOf(const ModelLimitFailure& failure) {
   using Limit = ModelLimitFailure::Limit;
-  const long long size = static_cast<long long>(failure.size());
+  const auto n = [](auto value) { return std::to_string(value); };
   switch (failure.limit()) {
     case Limit::kLines:
-      return Fill(texts::kTooManyLines, {failure.line(), kMaxLines});
+      return {&texts::kTooManyLines, {n(failure.line()), n(kMaxLines)}};
     case Limit::kColumns:
-      return Fill(texts::kTooManyColumns, {failure.line(), kMaxColumns});
+      return {&texts::kTooManyColumns, {n(failure.line()), n(kMaxColumns)}};
     case Limit::kWidth:
-      return Fill(texts::kFieldTooWide, {failure.line(), failure.column(), size, kMaxWidth});
+      return {&texts::kFieldTooWide,
+              {n(failure.line()), n(failure.column()), n(failure.size()), n(kMaxWidth)}};
     case Limit::kLineLength:
-      return Fill(texts::kLineTooLong, {failure.line(), static_cast<long long>(kMaxLineBytes)});
+      return {&texts::kLineTooLong, {n(failure.line()), n(kMaxLineBytes)}};
     case Limit::kSourcePath:
-      return Fill(texts::kSourcePathTooLong, {size, static_cast<long long>(kMaxPathBytes)});
+      return {&texts::kSourcePathTooLong, {n(failure.size()), n(kMaxPathBytes)}};
     case Limit::kExportPath:
-      return Fill(texts::kExportPathTooLong, {size, static_cast<long long>(kMaxPathBytes)});
+      return {&texts::kExportPathTooLong, {n(failure.size()), n(kMaxPathBytes)}};
   }
-  return {};
+  return {nullptr, {}};
 }
 
 const ToolText& OperationText(FileOperation operation) {
@@ -56,57 +84,17 @@ const ToolText& OperationText(FileOperation operation) {
   return texts::kCannotWrite;
 }
 
-// The reason a code gives, without the code: the message prints it once, after the reason.
-const ToolText& CodeReason(ErrorCode code) {
-  switch (code) {
-    case 2:
-      return texts::kFileNotFoundReason;
-    case 3:
-      return texts::kPathNotFoundReason;
-    case 4:
-      return texts::kTooManyOpenFilesReason;
-    case 5:
-      return texts::kAccessDeniedReason;
-    case 100:
-      return texts::kReadPastEndReason;
-    case 101:
-      return texts::kDiskFullReason;
-    case 106:
-      return texts::kNotANumberReason;
-    default:
-      return texts::kIoErrorReason;
-  }
-}
-
 std::string DescribeIoFailure(const IoFailure& failure, Language language) {
+  const ToolText* reason = CodeMessage(failure.code());
+  // The file layer reports a folder as access denied, as Windows does; the system says more.
+  if (failure.code().system_error() == EISDIR) reason = &texts::kIsAFolder;
   std::string text = Say(OperationText(failure.operation()), language, {failure.path().bytes()});
-  text += ": " + Say(CodeReason(failure.code()), language);
+  text += ": " + Say(reason ? *reason : texts::kIoErrorReason, language);
   text += " (" + Say(texts::kCode, language) + " " + std::to_string(failure.code());
   if (const std::string system = SystemErrorText(failure.code()); !system.empty()) {
     text += ": " + system;
   }
   return text + ")";
-}
-
-std::string DescribeRefusal(const ModelLimitFailure& failure, Language language) {
-  using Limit = ModelLimitFailure::Limit;
-  const auto n = [](auto value) { return std::to_string(value); };
-  switch (failure.limit()) {
-    case Limit::kLines:
-      return Say(texts::kTooManyLinesReason, language, {n(failure.line()), n(kMaxLines)});
-    case Limit::kColumns:
-      return Say(texts::kTooManyColumnsReason, language, {n(failure.line()), n(kMaxColumns)});
-    case Limit::kWidth:
-      return Say(texts::kFieldTooWideReason, language,
-                 {n(failure.line()), n(failure.column()), n(failure.size()), n(kMaxWidth)});
-    case Limit::kLineLength:
-      return Say(texts::kLineTooLongReason, language, {n(failure.line()), n(kMaxLineBytes)});
-    case Limit::kSourcePath:
-      return Say(texts::kSourcePathTooLongReason, language, {n(failure.size()), n(kMaxPathBytes)});
-    case Limit::kExportPath:
-      return Say(texts::kExportPathTooLongReason, language, {n(failure.size()), n(kMaxPathBytes)});
-  }
-  return failure.what();
 }
 
 std::string DescribeEncodingFailure(const InputEncodingFailure& failure, Language language) {
@@ -121,6 +109,30 @@ std::string DescribeEncodingFailure(const InputEncodingFailure& failure, Languag
   return Say(texts::kUnmappable, language, {line, column, what});
 }
 
+// The message of the exception being handled: `of_failure` says a Failure, `of_text` a message
+// of the catalogue with its values (running out of memory or of system resources; an unexpected
+// failure, with its code where it has one).
+template <typename OfFailure, typename OfText>
+std::string OfCurrentException(OfFailure of_failure, OfText of_text) {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return of_failure(failure);
+  } catch (const std::bad_alloc&) {
+    return of_text(texts::kOutOfMemory, std::vector<std::string>{});
+  } catch (const std::system_error& failure) {
+    const std::error_condition condition = failure.code().default_error_condition();
+    if (condition == std::errc::not_enough_memory ||
+        condition == std::errc::resource_unavailable_try_again) {
+      return of_text(texts::kOutOfMemory, std::vector<std::string>{});
+    }
+    return of_text(texts::kUnexpectedFailureCode,
+                   std::vector<std::string>{std::to_string(failure.code().value())});
+  } catch (...) {
+    return of_text(texts::kUnexpectedFailure, std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 
 std::string DescribeFailure(const Failure& failure, Language language) {
@@ -128,7 +140,8 @@ std::string DescribeFailure(const Failure& failure, Language language) {
     return DescribeIoFailure(*io, language);
   }
   if (const auto* limit = dynamic_cast<const ModelLimitFailure*>(&failure)) {
-    return DescribeRefusal(*limit, language);
+    const Refusal refusal = RefusalOf(*limit);
+    if (refusal.text) return Substitute(Pattern(*refusal.text, language), refusal.values);
   }
   if (const auto* encoding = dynamic_cast<const InputEncodingFailure*>(&failure)) {
     return DescribeEncodingFailure(*encoding, language);
@@ -136,75 +149,44 @@ std::string DescribeFailure(const Failure& failure, Language language) {
   return failure.what();
 }
 
+std::string DescribeRefusal(const ModelLimitFailure& failure, std::string_view source,
+                            std::string_view export_path, Language language) {
+  const std::string_view file =
+      failure.limit() == ModelLimitFailure::Limit::kExportPath ? export_path : source;
+  return Say(texts::kRefusalOfFile, language, {file, DescribeFailure(failure, language)});
+}
+
 std::string IoFailureMessage(ErrorCode code) {
-  switch (code) {
-    case 2:
-      return std::string(texts::kFileNotFound.cp932);
-    case 3:
-      return std::string(texts::kPathNotFound.cp932);
-    case 4:
-      return std::string(texts::kTooManyOpenFiles.cp932);
-    case 5:
-      return std::string(texts::kAccessDenied.cp932);
-    case 100:
-      return std::string(texts::kReadPastEnd.cp932);
-    case 101:
-      return std::string(texts::kDiskFull.cp932);
-    case 106:
-      return std::string(texts::kNotANumber.cp932);
-    default:
-      return Fill(texts::kIoError, {static_cast<long long>(code)});
-  }
+  if (const ToolText* text = CodeMessage(code)) return std::string(text->ja.cp932);
+  return Fill(texts::kIoError, {static_cast<long long>(code)});
 }
 
 std::string FailureMessage(const Failure& failure) {
-  if (const auto* io = dynamic_cast<const IoFailure*>(&failure))
+  if (const auto* io = dynamic_cast<const IoFailure*>(&failure)) {
     return IoFailureMessage(io->code());
+  }
   if (const auto* limit = dynamic_cast<const ModelLimitFailure*>(&failure)) {
-    return ModelLimitMessage(*limit);
+    const Refusal refusal = RefusalOf(*limit);
+    if (refusal.text) return Substitute(refusal.text->ja.cp932, refusal.values);
   }
   return failure.what();
 }
 
-std::string OutOfMemoryMessage() { return std::string(texts::kOutOfMemory.cp932); }
+std::string OutOfMemoryMessage() { return std::string(texts::kOutOfMemory.ja.cp932); }
 
 std::string CurrentFailureMessage() {
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    return FailureMessage(failure);
-  } catch (const std::bad_alloc&) {
-    return OutOfMemoryMessage();
-  } catch (const std::system_error& failure) {
-    const std::error_condition condition = failure.code().default_error_condition();
-    if (condition == std::errc::not_enough_memory ||
-        condition == std::errc::resource_unavailable_try_again) {
-      return OutOfMemoryMessage();
-    }
-    return Fill(texts::kUnexpectedFailureCode, {failure.code().value()});
-  } catch (...) {
-    return std::string(texts::kUnexpectedFailure.cp932);
-  }
+  return OfCurrentException([](const Failure& failure) { return FailureMessage(failure); },
+                            [](const ToolText& text, const std::vector<std::string>& values) {
+                              return Substitute(text.ja.cp932, values);
+                            });
 }
 
 std::string DescribeCurrentFailure(Language language) {
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    return DescribeFailure(failure, language);
-  } catch (const std::bad_alloc&) {
-    return Say(texts::kOutOfMemoryReason, language);
-  } catch (const std::system_error& failure) {
-    const std::error_condition condition = failure.code().default_error_condition();
-    if (condition == std::errc::not_enough_memory ||
-        condition == std::errc::resource_unavailable_try_again) {
-      return Say(texts::kOutOfMemoryReason, language);
-    }
-    return Say(texts::kUnexpectedFailureCodeReason, language,
-               {std::to_string(failure.code().value())});
-  } catch (...) {
-    return Say(texts::kUnexpectedFailureReason, language);
-  }
+  return OfCurrentException(
+      [language](const Failure& failure) { return DescribeFailure(failure, language); },
+      [language](const ToolText& text, const std::vector<std::string>& values) {
+        return Substitute(Pattern(text, language), values);
+      });
 }
 
 std::string ReportText(std::string_view message) {

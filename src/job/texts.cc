@@ -1,97 +1,71 @@
 #include "job/texts.h"
 
-#include "job/kvn_texts.h"
+#include <optional>
+#include <vector>
+
 #include "platform/text.h"
 
 namespace csv2kvn {
 
-std::string Fill(const Cp932Text& text, std::initializer_list<long long> numbers) {
+namespace {
+
+// The choice "{N:one|other}" at the start of `text`: "one" when the Nth value is 1, else
+// "other"; its length in *length. Nothing when `text` starts with no such choice.
+std::optional<std::string_view> Choice(std::string_view text, std::span<const std::string> values,
+                                       std::size_t* length) {
+  if (text.size() < 5 || text[0] != '{' || text[1] < '1' || text[1] > '9' || text[2] != ':') {
+    return std::nullopt;
+  }
+  const std::size_t bar = text.find('|');
+  const std::size_t end = text.find('}');
+  const auto index = static_cast<std::size_t>(text[1] - '1');
+  if (bar == std::string_view::npos || end == std::string_view::npos || bar > end ||
+      index >= values.size()) {
+    return std::nullopt;
+  }
+  *length = end + 1;
+  return values[index] == "1" ? text.substr(3, bar - 3) : text.substr(bar + 1, end - bar - 1);
+}
+
+}  // namespace
+
+std::string Substitute(std::string_view pattern, std::span<const std::string> values) {
   std::string filled;
-  auto number = numbers.begin();
-  const std::string_view bytes = text.cp932;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes.substr(i, 2) == "%d" && number != numbers.end()) {
-      filled += std::to_string(*number++);
-      ++i;
-    } else {
-      filled += bytes[i];
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    std::size_t length = 0;
+    if (const auto chosen = Choice(pattern.substr(i), values, &length)) {
+      filled += *chosen;
+      i += length - 1;
+      continue;
     }
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+        pattern[i + 1] <= '9') {
+      const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (index < values.size()) {
+        filled += values[index];
+        ++i;
+        continue;
+      }
+    }
+    filled += pattern[i];
   }
   return filled;
 }
 
+std::string Pattern(const ToolText& text, Language language) {
+  return language == Language::kJapanese ? Cp932ToNative(text.ja.cp932) : std::string(text.en);
+}
+
+std::string Fill(const Cp932Text& text, std::initializer_list<long long> numbers) {
+  std::vector<std::string> values;
+  for (long long number : numbers) values.push_back(std::to_string(number));
+  return Substitute(text.cp932, values);
+}
+
 std::string Say(const ToolText& text, Language language,
                 std::initializer_list<std::string_view> values) {
-  const std::string pattern =
-      language == Language::kJapanese ? Cp932ToNative(text.ja.cp932) : std::string(text.en);
-  std::string said;
-  auto value = values.begin();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const std::string_view mark = std::string_view(pattern).substr(i, 2);
-    if ((mark == "%s" || mark == "%d") && value != values.end()) {
-      said += *value++;
-      ++i;
-    } else {
-      said += pattern[i];
-    }
-  }
-  return said;
+  const std::vector<std::string> strings(values.begin(), values.end());
+  return Substitute(Pattern(text, language), strings);
 }
 
-namespace texts {
-
-std::vector<Cp932Text> AllCp932Texts() {
-  std::vector<Cp932Text> all = {kCannotOpen.ja,
-                                kCannotRead.ja,
-                                kCannotClose.ja,
-                                kCannotCreate.ja,
-                                kCannotWrite.ja,
-                                kCannotReplace.ja,
-                                kCannotDelete.ja,
-                                kCannotOverwrite.ja,
-                                kCannotSync.ja,
-                                kCode.ja,
-                                kIoErrorReason.ja,
-                                kLfOnlyHint.ja,
-                                kWarning.ja,
-                                kLfOnlyWarning.ja,
-                                kBomWarning.ja,
-                                kUtf8Warning.ja,
-                                kUnmappable.ja,
-                                kNotUtf8.ja,
-                                kUnknownOption.ja,
-                                kMissingSource.ja,
-                                kTooManyOperands.ja,
-                                kEmptyOperand.ja,
-                                kBadOptionValue.ja,
-                                kTryHelp.ja,
-                                kNoProgramFolder.ja,
-                                kSameFile.ja,
-                                kSourceChanged.ja,
-                                kSummary.ja,
-                                kFileNotFound,
-                                kPathNotFound,
-                                kTooManyOpenFiles,
-                                kAccessDenied,
-                                kReadPastEnd,
-                                kDiskFull,
-                                kNotANumber,
-                                kIoError,
-                                kTooManyLines,
-                                kTooManyColumns,
-                                kFieldTooWide,
-                                kLineTooLong,
-                                kSourcePathTooLong,
-                                kExportPathTooLong,
-                                kOutOfMemory,
-                                kDialogFilter,
-                                kFormFontName,
-                                kProgramPathUnreadable,
-                                kUnexpectedFailure,
-                                kUnexpectedFailureCode};
-  for (const Cp932Text& text : KvnCp932Texts()) all.push_back(text);
-  return all;
-}
-
-}  // namespace texts
 }  // namespace csv2kvn

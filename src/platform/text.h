@@ -58,6 +58,9 @@ std::string Cp932ToUtf8(std::string_view cp932);
 /// (where scripts read the system's code page) and UTF-8 or the locale's encoding on POSIX.
 void WriteCp932Text(std::FILE* stream, std::string_view cp932);
 
+/// True when `stream` is a terminal or console, where a person reads it.
+bool IsTerminal(std::FILE* stream);
+
 /// Code page 932 text in the encoding of the system's paths and messages: UTF-8 on POSIX, the
 /// ANSI code page on Windows. A message that names a path is put together in this encoding.
 std::string Cp932ToNative(std::string_view cp932);

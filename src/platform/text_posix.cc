@@ -1,6 +1,7 @@
 // The text module on POSIX: glibc's iconv, whose CP932 converter is Windows' code page 932.
 #include <iconv.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstring>
@@ -73,6 +74,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 void WriteCp932Text(std::FILE* stream, std::string_view cp932) {
   WriteNativeText(stream, Cp932ToUtf8(cp932));
 }
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 std::string Cp932ToNative(std::string_view cp932) { return Cp932ToUtf8(cp932); }
 

@@ -67,6 +67,12 @@ std::string Cp932ToNative(std::string_view cp932) {
   return native;
 }
 
+bool IsTerminal(std::FILE* stream) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
 void WriteNativeText(std::FILE* stream, std::string_view native) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;

@@ -1,4 +1,4 @@
-// kvn's reports, put together from the catalogue (job/kvn_texts.h) in the user's language and in
+// kvn's reports, put together from the catalogue (kvn/kvn_texts.h) in the user's language and in
 // the encoding of the system's paths and messages, like every message of DescribeFailure. Paths
 // come in as the user gave them; values of a file are code page 932 and pass through ShownValue.
 #pragma once

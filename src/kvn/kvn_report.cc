@@ -1,9 +1,9 @@
-#include "job/kvn_report.h"
+#include "kvn/kvn_report.h"
 
 #include <cstdio>
 
 #include "export/kvn_format.h"
-#include "job/kvn_texts.h"
+#include "kvn/kvn_texts.h"
 #include "platform/text.h"
 
 namespace csv2kvn {

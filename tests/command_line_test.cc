@@ -1,0 +1,126 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch_options.h"
+#include "kvn_commands.h"
+
+namespace csv2kvn {
+namespace {
+
+// Arguments as the system gives them.
+std::vector<Path> Paths(const std::vector<std::string>& words) {
+  return std::vector<Path>(words.begin(), words.end());
+}
+
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+struct Case {
+  const char* tool;  // "batch", or kvn's command
+  std::vector<std::string> args;
+  std::string mistake;  // English; empty: none
+  Options options;
+  std::vector<std::string> operands;
+};
+
+const CommandSpec& SpecOf(std::string_view tool) {
+  return tool == "batch" ? kBatchCommandLine : *KvnCommandLine(tool);
+}
+
+TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
+  const Case cases[] = {
+      // Both forms of a value, and options after operands.
+      {"batch", {"--stem=x", "a.csv"}, "", {{"--stem", "x"}}, {"a.csv"}},
+      {"batch", {"--stem", "x", "a.csv"}, "", {{"--stem", "x"}}, {"a.csv"}},
+      {"batch",
+       {"a.csv", "--input-encoding", "utf-8"},
+       "",
+       {{"--input-encoding", "utf-8"}},
+       {"a.csv"}},
+      {"show", {"--records", "6", "a.kvn"}, "", {{"--records", "6"}}, {"a.kvn"}},
+      {"show", {"a.kvn", "--records=2-"}, "", {{"--records", "2-"}}, {"a.kvn"}},
+      // A value that begins with '-' is the value.
+      {"batch", {"--stem", "-x", "a.csv"}, "", {{"--stem", "-x"}}, {"a.csv"}},
+      // Grouped letters, abbreviations.
+      {"batch", {"-vh"}, "", {{"--verbose", ""}, {"--help", ""}}, {}},
+      {"batch", {"--verb", "a.csv"}, "", {{"--verbose", ""}}, {"a.csv"}},
+      // "--" ends the options; "-" is an operand.
+      {"batch", {"--", "-v", "out.kvn"}, "", {}, {"-v", "out.kvn"}},
+      {"batch", {"-", "-"}, "", {}, {"-", "-"}},
+      {"diff", {"--", "--help", "-"}, "", {}, {"--help", "-"}},
+      // Help stands alone: the operands are not asked for.
+      {"check", {"--help"}, "", {{"--help", ""}}, {}},
+      // Unknown, ambiguous, missing and unwanted values: the same words in both tools.
+      {"batch", {"--bogus", "a.csv"}, "unknown option '--bogus'", {}, {}},
+      {"csv", {"--bogus=1", "a.kvn"}, "unknown option '--bogus'", {}, {}},
+      {"batch", {"-vx", "a.csv"}, "unknown option '-x'", {}, {}},
+      {"show", {"-x", "a.kvn"}, "unknown option '-x'", {}, {}},
+      {"batch", {"--ver", "a.csv"}, "option '--ver' is ambiguous: --verbose, --version", {}, {}},
+      {"batch", {"a.csv", "--stem"}, "option '--stem' needs a value", {}, {}},
+      {"show", {"a.kvn", "--records"}, "option '--records' needs a value", {}, {}},
+      {"batch", {"--verbose=1", "a.csv"}, "option '--verbose' takes no value", {}, {}},
+      {"diff", {"--help=1"}, "option '--help' takes no value", {}, {}},
+      // A value outside the accepted ones lists them.
+      {"batch",
+       {"--input-encoding=UTF-8", "a.csv"},
+       "invalid value 'UTF-8' for --input-encoding (accepted: cp932, utf-8)",
+       {},
+       {}},
+      {"batch",
+       {"--line-ends", "lf", "a.csv"},
+       "invalid value 'lf' for --line-ends (accepted: cr, any)",
+       {},
+       {}},
+      {"csv",
+       {"--output-encoding", "utf8", "a.kvn"},
+       "invalid value 'utf8' for --output-encoding (accepted: cp932, utf-8)",
+       {},
+       {}},
+      // Operands: missing, too many, empty; check takes any number.
+      {"batch", {}, "missing SOURCE.csv", {}, {}},
+      {"batch", {"-v"}, "missing SOURCE.csv", {}, {}},
+      {"show", {}, "missing FILE", {}, {}},
+      {"diff", {"a.kvn"}, "missing B", {}, {}},
+      {"diff", {}, "missing A B", {}, {}},
+      {"check", {}, "missing FILE...", {}, {}},
+      {"batch", {"a.csv", "b.kvn", "c"}, "too many operands: 'c'", {}, {}},
+      {"show", {"a.kvn", "b.kvn"}, "too many operands: 'b.kvn'", {}, {}},
+      {"check", {"a.kvn", "b.kvn", "c.kvn"}, "", {}, {"a.kvn", "b.kvn", "c.kvn"}},
+      {"batch", {""}, "an operand is empty", {}, {}},
+      {"check", {"a.kvn", ""}, "an operand is empty", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + ::testing::PrintToString(c.args));
+    CommandLine line;
+    const auto mistake = ParseCommandLine(Paths(c.args), SpecOf(c.tool), Language::kEnglish, &line);
+    EXPECT_EQ(mistake.value_or(""), c.mistake);
+    if (!c.mistake.empty()) continue;
+    EXPECT_EQ(line.options, c.options);
+    EXPECT_EQ(line.operands, Paths(c.operands));
+  }
+}
+
+TEST(CommandLineTest, TheLastValueOfAnOptionCountsAndMistakesAreSaidInJapanese) {
+  CommandLine line;
+  ASSERT_FALSE(ParseCommandLine({"--stem=a", "x.csv", "--stem", "b"}, kBatchCommandLine,
+                                Language::kEnglish, &line));
+  EXPECT_EQ(line.Value("--stem"), "b");
+  EXPECT_TRUE(line.Has("--stem"));
+  EXPECT_FALSE(line.Has("--verbose"));
+  EXPECT_EQ(line.Value("--verbose"), std::nullopt);
+
+  CommandLine japanese;
+  const auto mistake = ParseCommandLine({"--line-ends=lf", "x.csv"}, kBatchCommandLine,
+                                        Language::kJapanese, &japanese);
+  ASSERT_TRUE(mistake);
+  EXPECT_NE(mistake->find("--line-ends"), std::string::npos) << *mistake;
+  EXPECT_NE(mistake->find("'lf'"), std::string::npos) << *mistake;
+  EXPECT_NE(mistake->find("cr, any"), std::string::npos) << *mistake;
+  EXPECT_EQ(mistake->find("invalid"), std::string::npos) << *mistake;
+}
+
+}  // namespace
+}  // namespace csv2kvn
