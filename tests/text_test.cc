@@ -116,8 +116,8 @@ TEST(TextTest, EveryScalarValueEncodesAsTheTableSays) {
     std::string cp932;
     EncodingError error;
     // After "a", so that U+FEFF is a character and not a byte order mark.
-    const bool encoded = Utf8ToCp932("a" + Utf8Of(c), &cp932, &error);
-    if (encoded != in_table || (encoded && cp932 != "a" + expected) ||
+    const bool encoded = Utf8ToCp932(std::string("a").append(Utf8Of(c)), &cp932, &error);
+    if (encoded != in_table || (encoded && cp932.substr(1) != expected) ||
         (!encoded && error.character != c)) {
       if (++differences <= 20) {
         ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c) << ": table "

@@ -29,16 +29,46 @@ void CsvWriter::Measure(std::size_t column, std::size_t width) {
   measured_[column] = std::max(measured_[column], static_cast<int>(width));
 }
 
+std::size_t CsvWriter::TrailingCommas(std::size_t count, std::string_view last) const {
+  // Only a plain last value: a quoted one ends where its closing-quote search says.
+  if (count > 0 && (Holds(last, kComma) || Holds(last, kQuote))) return 0;
+  const std::size_t columns = layout_.widths.size();
+  const std::size_t fields = std::max<std::size_t>(count, 1);  // an empty line: one empty field
+  if (fields > columns) return 0;
+  const auto width = [&](std::size_t c) { return static_cast<std::size_t>(layout_.widths[c]); };
+  // Only a listed width is a target: the guess gives the last column the byte that made the
+  // record length even.
+  const auto unreached = [&](std::size_t c) {
+    return c < layout_.listed && (c >= measured_.size() || measured_[c] < layout_.widths[c]);
+  };
+  // One comma: the last value's width with it, where that is a listed width not reached yet.
+  if (unreached(fields - 1) && last.size() + 1 == width(fields - 1)) return 1;
+  // Two or more: the column of the final comma measures 1, and the line counts up to it. The
+  // field count not reached yet, or a listed width of 1 not reached yet, shows such a line.
+  if (fields < columns && measured_field_count_ < static_cast<int>(columns) &&
+      width(columns - 1) >= 1) {
+    return columns - fields + 1;
+  }
+  for (std::size_t c = fields; c < columns; ++c) {
+    if (width(c) == 1 && unreached(c)) return c - fields + 2;
+  }
+  return 0;
+}
+
 void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_view body,
                           const std::function<void(const CsvWarning&)>& warn) {
   std::size_t count = layout_.widths.size();
   while (count > 0 && CellValue(CellOf(body, layout_, count - 1)).empty()) --count;
+  // Empty values after the last are left out, unless the widths or the field count show that
+  // the measuring counted a final comma: then as many commas end the line as it needs.
+  const std::size_t commas =
+      TrailingCommas(count, count > 0 ? CellValue(CellOf(body, layout_, count - 1)) : "");
   line_.clear();
   // The columns the converter's measuring pass counts on this line: an empty line counts one.
   int columns = std::max<int>(static_cast<int>(count), 1);
   for (std::size_t c = 0; c < count; ++c) {
     const std::string_view value = CellValue(CellOf(body, layout_, c));
-    const bool last = c + 1 == count;
+    const bool last = c + 1 == count && commas == 0;
     const bool quoted = Holds(value, kComma) || Holds(value, kQuote);
     const int column = static_cast<int>(c + 1);
     if (Holds(value, kCarriageReturn)) warn({record, line, column, Unwritable::kCarriageReturn});
@@ -53,6 +83,15 @@ void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_
     if (last && quoted && Holds(value, kComma)) ++columns;
     Measure(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
   }
+  if (commas == 1) {
+    const std::size_t c = std::max<std::size_t>(count, 1) - 1;
+    Measure(c, (count > 0 ? CellValue(CellOf(body, layout_, c)).size() : 0) + 1);
+  } else if (commas > 1) {
+    columns = static_cast<int>(std::max<std::size_t>(count, 1) + commas - 1);
+    for (std::size_t c = count; c + 1 < static_cast<std::size_t>(columns); ++c) Measure(c, 0);
+    Measure(static_cast<std::size_t>(columns - 1), 1);
+  }
+  line_.append(commas, kComma);
   measured_field_count_ = std::max(measured_field_count_, columns);
   line_.append(kLineEnd);
   out_.Write(line_);

@@ -36,7 +36,9 @@ struct WidthDrift {
 };
 
 /// One line per record: the cells' values (CellValue) joined by commas, empty values at the end
-/// left out, CR LF after each line. A value is quoted where it holds a comma or a double quote;
+/// left out, CR LF after each line. A line ends in commas where the layout shows that the
+/// measuring counted a final comma that no line written so far gives: a width one more than
+/// the line's last value, or a field count that no line reaches. A value is quoted where it holds a comma or a double quote;
 /// nothing inside it is doubled, as the converter undoubles nothing.
 class CsvWriter {
  public:
@@ -53,6 +55,8 @@ class CsvWriter {
 
  private:
   void Measure(std::size_t column, std::size_t width);
+  // How many commas end a line of `count` values whose last is `last`.
+  std::size_t TrailingCommas(std::size_t count, std::string_view last) const;
 
   const ColumnLayout& layout_;
   ByteSink& out_;
