@@ -29,11 +29,11 @@ void CsvWriter::Measure(std::size_t column, std::size_t width) {
   measured_[column] = std::max(measured_[column], static_cast<int>(width));
 }
 
-std::size_t CsvWriter::TrailingCommas(std::size_t count, std::string_view last) const {
+std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
   // Only a plain last value: a quoted one ends where its closing-quote search says.
-  if (count > 0 && (Holds(last, kComma) || Holds(last, kQuote))) return 0;
+  if (!line.plain_last) return 0;
   const std::size_t columns = layout_.widths.size();
-  const std::size_t fields = std::max<std::size_t>(count, 1);  // an empty line: one empty field
+  const std::size_t fields = std::max<std::size_t>(line.count, 1);  // an empty line: one field
   if (fields > columns) return 0;
   const auto width = [&](std::size_t c) { return static_cast<std::size_t>(layout_.widths[c]); };
   // Only a listed width is a target: the guess gives the last column the byte that made the
@@ -42,15 +42,15 @@ std::size_t CsvWriter::TrailingCommas(std::size_t count, std::string_view last) 
     return c < layout_.listed && (c >= measured_.size() || measured_[c] < layout_.widths[c]);
   };
   // One comma: the last value's width with it, where that is a listed width not reached yet.
-  if (unreached(fields - 1) && last.size() + 1 == width(fields - 1)) return 1;
-  // Two or more: the column of the final comma measures 1, and the line counts up to it. The
-  // field count not reached yet, or a listed width of 1 not reached yet, shows such a line.
-  if (fields < columns && measured_field_count_ < static_cast<int>(columns) &&
-      width(columns - 1) >= 1) {
-    return columns - fields + 1;
-  }
+  if (unreached(fields - 1) && line.last_size + 1 == width(fields - 1)) return 1;
+  // Two or more: the column of the final comma measures 1, and the line counts up to it. A
+  // listed width of 1, or the field count, not reached yet shows such a line; the fewest
+  // commas that show one are written.
   for (std::size_t c = fields; c < columns; ++c) {
-    if (width(c) == 1 && unreached(c)) return c - fields + 2;
+    const bool shows_width = width(c) == 1 && unreached(c);
+    const bool shows_count = c + 1 == columns && width(c) >= 1 &&
+                             measured_field_count_ < static_cast<int>(columns);
+    if (shows_width || shows_count) return c - fields + 2;
   }
   return 0;
 }
@@ -59,42 +59,60 @@ void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_
                           const std::function<void(const CsvWarning&)>& warn) {
   std::size_t count = layout_.widths.size();
   while (count > 0 && CellValue(CellOf(body, layout_, count - 1)).empty()) --count;
-  // Empty values after the last are left out, unless the widths or the field count show that
-  // the measuring counted a final comma: then as many commas end the line as it needs.
-  const std::size_t commas =
-      TrailingCommas(count, count > 0 ? CellValue(CellOf(body, layout_, count - 1)) : "");
-  line_.clear();
+  PendingLine pending;
+  pending.count = count;
+  std::string& text = pending.text;
   // The columns the converter's measuring pass counts on this line: an empty line counts one.
   int columns = std::max<int>(static_cast<int>(count), 1);
   for (std::size_t c = 0; c < count; ++c) {
     const std::string_view value = CellValue(CellOf(body, layout_, c));
-    const bool last = c + 1 == count && commas == 0;
+    const bool last = c + 1 == count;
     const bool quoted = Holds(value, kComma) || Holds(value, kQuote);
     const int column = static_cast<int>(c + 1);
     if (Holds(value, kCarriageReturn)) warn({record, line, column, Unwritable::kCarriageReturn});
     if (Holds(value, kEndOfInputMark)) warn({record, line, column, Unwritable::kEndOfInputMark});
     if (quoted && !QuotesWhole(value)) warn({record, line, column, Unwritable::kQuoting});
-    if (c > 0) line_ += kComma;
-    if (quoted) line_ += kQuote;
-    line_.append(value);
-    if (quoted) line_ += kQuote;
+    if (c > 0) text += kComma;
+    if (quoted) text += kQuote;
+    text.append(value);
+    if (quoted) text += kQuote;
     // The last field is measured as it stands, quotes and all, unless a comma in it sends the
     // closing-quote search to the line's end: then it counts one column more.
     if (last && quoted && Holds(value, kComma)) ++columns;
     Measure(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
+    if (last) {
+      pending.last_size = value.size();
+      pending.plain_last = !quoted;
+    }
   }
-  if (commas == 1) {
-    const std::size_t c = std::max<std::size_t>(count, 1) - 1;
-    Measure(c, (count > 0 ? CellValue(CellOf(body, layout_, c)).size() : 0) + 1);
-  } else if (commas > 1) {
-    columns = static_cast<int>(std::max<std::size_t>(count, 1) + commas - 1);
-    for (std::size_t c = count; c + 1 < static_cast<std::size_t>(columns); ++c) Measure(c, 0);
-    Measure(static_cast<std::size_t>(columns - 1), 1);
-  }
-  line_.append(commas, kComma);
   measured_field_count_ = std::max(measured_field_count_, columns);
-  line_.append(kLineEnd);
-  out_.Write(line_);
+  pending_.push_back(std::move(pending));
+}
+
+void CsvWriter::Finish() {
+  // What the lines measure without final commas is known now: each line in turn ends in the
+  // commas that show a width or the field count which no line reaches otherwise.
+  std::string chunk;
+  for (const PendingLine& line : pending_) {
+    const std::size_t commas = TrailingCommas(line);
+    const std::size_t fields = std::max<std::size_t>(line.count, 1);
+    if (commas == 1) {
+      Measure(fields - 1, line.last_size + 1);
+    } else if (commas > 1) {
+      const std::size_t columns = fields + commas - 1;
+      Measure(columns - 1, 1);
+      measured_field_count_ = std::max(measured_field_count_, static_cast<int>(columns));
+    }
+    chunk.append(line.text);
+    chunk.append(commas, kComma);
+    chunk.append(kLineEnd);
+    if (chunk.size() >= (std::size_t{1} << 16)) {
+      out_.Write(chunk);
+      chunk.clear();
+    }
+  }
+  if (!chunk.empty()) out_.Write(chunk);
+  pending_.clear();
 }
 
 std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
@@ -124,6 +142,7 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
     if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);
     if (outcome.status == ReadStatus::kCut) break;
   }
+  writer.Finish();
   if (outcome.status == ReadStatus::kEnd)
     outcome.drift = writer.Drift(records.header().field_count);
   return outcome;
