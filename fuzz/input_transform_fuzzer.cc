@@ -70,9 +70,10 @@ void CheckEncoding(const std::uint8_t* data, std::size_t size, bool lf_ends_line
   char before = 0;
   bool ended = false;  // past 0x1A: nothing more is encoded
   for (std::size_t i = 0; i + 3 <= size; i += 3) {
-    char32_t c = data[i] < 0x80 ? data[i + 1] % 0x80
-                                : (static_cast<char32_t>(data[i] & 0x1F) << 16 |
-                                   data[i + 1] << 8 | data[i + 2]);
+    char32_t c =
+        data[i] < 0x80
+            ? data[i + 1] % 0x80
+            : (static_cast<char32_t>(data[i] & 0x1F) << 16 | data[i + 1] << 8 | data[i + 2]);
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (utf8.empty() && c == 0xFEFF) c = 0xFFFD;  // not a byte order mark
     AppendUtf8(c, &utf8);

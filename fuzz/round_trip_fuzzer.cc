@@ -2,9 +2,9 @@
 // same export, byte for byte, wherever kvn csv --help says it does: no double quotes and no
 // value with a space at an end in the source, and a width list that is not cut short (widths
 // guessed). Any other export only has to be read to its end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -119,7 +119,7 @@ TEST(CsvRoundTripTest, LinesEndingInCommasComeBackWhereTheMeasuringCountedThem) 
     const char* back;
   } kCases[] = {
       {"1.7,200000000,\r\n", "1.7,200000000,\r\n"},  // width 10: the value and the comma
-      {"abc,de,,\r\n", "abc,de,,\r\n"},  // three columns, the third width 1 (and unlisted)
+      {"abc,de,,\r\n", "abc,de,,\r\n"},       // three columns, the third width 1 (and unlisted)
       {"name,x\r\n,\r\n", "name,x\r\n\r\n"},  // "," measures 1 in column 1: not needed
       // The field count from line 3: the first line that can show it ends in the commas.
       {"abc,de\r\n,\r\n,,,\r\n", "abc,de,,\r\n\r\n\r\n"},

@@ -109,15 +109,15 @@ TEST(InputChecksTest, TheLfWarningOnlyForAFileWithLfAndNoCr) {
     bool warned;
   };
   const Case cases[] = {
-      {"a,x\ny\n", true},
-      {"a,x\ny", true},
-      {"\n", true},
-      {"a,x\ny\r\n", false},  // one line, ended by the only CR
-      {"a,x\ny\r", false},
-      {"a\nb\r\nc", false},      // two lines
-      {"a\nb\x1a\r\n", true},    // the CR is past the end of the input
-      {"a,b\r\n", false},
-      {"", false},
+      {"a,x\ny\n", true},      // LF alone
+      {"a,x\ny", true},        // and no line end at the end
+      {"\n", true},            // one empty line of one LF
+      {"a,x\ny\r\n", false},   // one line, ended by the only CR
+      {"a,x\ny\r", false},     // the same with a lone CR
+      {"a\nb\r\nc", false},    // two lines
+      {"a\nb\x1a\r\n", true},  // the CR is past the end of the input
+      {"a,b\r\n", false},      // no LF at all
+      {"", false},             // no lines
   };
   for (const Case& test : cases) {
     LineTable table;

@@ -140,11 +140,11 @@ TEST(TextTest, EveryScalarValueEncodesAsTheTableSays) {
     std::string cp932;
   };
   const Case cases[] = {
-      {0x0080, "\x80"},     {0xF8F0, "\xa0"},     {0xF8F3, "\xff"},
-      {0x2252, "\x81\xe0"}, // ≒: row 2, not row 13's 0x8790
-      {0x2160, "\x87\x54"}, // Ⅰ: row 13, not the IBM extension's 0xFA4A
-      {0x2170, "\xfa\x40"}, // ⅰ: the IBM extension, not the NEC-selected 0xEEEF
-      {0x7E8A, "\xfa\x5c"}, // 纊: the IBM extension, not the NEC-selected 0xED40
+      {0x0080, "\x80"},     {0xF8F0, "\xa0"},
+      {0xF8F3, "\xff"},     {0x2252, "\x81\xe0"},  // ≒: row 2, not row 13's 0x8790
+      {0x2160, "\x87\x54"},                        // Ⅰ: row 13, not the IBM extension's 0xFA4A
+      {0x2170, "\xfa\x40"},  // ⅰ: the IBM extension, not the NEC-selected 0xEEEF
+      {0x7E8A, "\xfa\x5c"},  // 纊: the IBM extension, not the NEC-selected 0xED40
       {0xE000, "\xf0\x40"}, {0xE757, "\xf9\xfc"},  // the user-defined area
   };
   for (const Case& test : cases) {

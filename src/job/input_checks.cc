@@ -26,7 +26,8 @@ void Locate(std::string_view text, std::size_t offset, bool lf_ends_lines, int* 
   *line = 1;
   *column = 1;
   // The byte order mark is dropped before the lines are cut: it takes no place in line 1.
-  const std::size_t start = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  const std::size_t start =
+      text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
   for (std::size_t i = start; i < offset; ++i) {
     const char byte = text[i];
     if (byte == kCr || (lf_ends_lines && IsLoneLf(text, i))) {

@@ -195,6 +195,33 @@ inline constexpr ToolText kKvnWidthSum{
      "\xb7\x82\xaa %d "
      "\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81\x42\x83\x77\x83\x62\x83\x5f\x81\x5b\x82\xcc\x83"
      "\x8c\x83\x52\x81\x5b\x83\x68\x92\xb7\x82\xcd %d \x82\xc5\x82\xb7"}};
+inline constexpr ToolText kKvnWidthPastLength{
+    "%s: the listed widths come to %d at least, past the header's record length %d",
+    {"%s: 一覧の幅だけで少なくとも %d になり、ヘッダーのレコード長 %d を超えています",
+     "%s: "
+     "\x88\xea\x97\x97\x82\xcc\x95\x9d\x82\xbe\x82\xaf\x82\xc5\x8f\xad\x82\xc8\x82\xad\x82\xc6\x82"
+     "\xe0 %d "
+     "\x82\xc9\x82\xc8\x82\xe8\x81\x41\x83\x77\x83\x62\x83\x5f\x81\x5b\x82\xcc\x83\x8c\x83\x52\x81"
+     "\x5b\x83\x68\x92\xb7 %d \x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7"}};
+inline constexpr ToolText kKvnFieldCountForLines{
+    "%s: the field count %d does not fit the record count %d: an export of no lines has field "
+    "count 0, one with lines at least 1",
+    {"%s: フィールド数 %d がレコード数 %d と合いません。行のないエクスポートのフィールド数は "
+     "0、行のあるものでは 1 以上です",
+     "%s: \x83\x74\x83\x42\x81\x5b\x83\x8b\x83\x68\x90\x94 %d "
+     "\x82\xaa\x83\x8c\x83\x52\x81\x5b\x83\x68\x90\x94 %d "
+     "\x82\xc6\x8d\x87\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\x8d\x73\x82\xcc\x82\xc8\x82\xa2\x83"
+     "\x47\x83\x4e\x83\x58\x83\x7c\x81\x5b\x83\x67\x82\xcc\x83\x74\x83\x42\x81\x5b\x83\x8b\x83\x68"
+     "\x90\x94\x82\xcd 0\x81\x41\x8d\x73\x82\xcc\x82\xa0\x82\xe9\x82\xe0\x82\xcc\x82\xc5\x82\xcd 1 "
+     "\x88\xc8\x8f\xe3\x82\xc5\x82\xb7"}};
+inline constexpr ToolText kKvnRecordLengthBySize{
+    "%s: the record length %d does not fit the records, which the file's size and record count "
+    "make %d long",
+    {"%s: レコード長 %d がレコードと合いません。ファイルの大きさとレコード数からは %d です",
+     "%s: \x83\x8c\x83\x52\x81\x5b\x83\x68\x92\xb7 %d "
+     "\x82\xaa\x83\x8c\x83\x52\x81\x5b\x83\x68\x82\xc6\x8d\x87\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
+     "\x42\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x91\xe5\x82\xab\x82\xb3\x82\xc6\x83\x8c\x83\x52"
+     "\x81\x5b\x83\x68\x90\x94\x82\xa9\x82\xe7\x82\xcd %d \x82\xc5\x82\xb7"}};
 inline constexpr ToolText kKvnFrameByte{"%s: expected 0x00 after the body, found %s%s",
                                         {"%s: 本体の後は 0x00 のはずが %s です%s",
                                          "%s: \x96\x7b\x91\xcc\x82\xcc\x8c\xe3\x82\xcd 0x00 "
@@ -441,13 +468,16 @@ inline constexpr std::string_view kKvnCsvHelp =
     "Writes the heading and body records as CSV to standard output: each cell trimmed of its\n"
     "padding (the spaces in front of a number, the spaces after text), empty cells at the end\n"
     "of a line left out, a field quoted where it holds a comma or a double quote (nothing in it\n"
-    "doubled, as the converter undoubles nothing), every line ended with CR LF.\n"
+    "doubled, as the converter undoubles nothing), every line ended with CR LF. A line ends in\n"
+    "commas where the widths or the field count show that the converter measured commas that\n"
+    "ended a line, and no line shows it otherwise.\n"
     "\n"
     "What does not come back: spaces that ended a value (or began a number), the enclosing\n"
-    "double quotes of the source, and values that the converter cut to their column's width.\n"
+    "double quotes of the source, values that the converter cut to their column's width, and\n"
+    "the widths that a format record cut short does not list (they are guessed, and said so).\n"
     "For exports whose values have no spaces at their ends and no double quotes, converting\n"
     "the CSV again gives the same export byte for byte, when the CSV file has the name of the\n"
-    "original (the title comes from it). A value that cannot be written so that the converter\n"
+    "original (the title comes from it) and its format record lists every width. A value that cannot be written so that the converter\n"
     "cuts it back whole (one holding CR or 0x1A, or a comma with a comma first or a double\n"
     "quote before a comma) is reported on stderr with its record and column, and written as it\n"
     "is; so is a CSV whose columns the converter would measure otherwise.\n"

@@ -48,8 +48,8 @@ std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
   // commas that show one are written.
   for (std::size_t c = fields; c < columns; ++c) {
     const bool shows_width = width(c) == 1 && unreached(c);
-    const bool shows_count = c + 1 == columns && width(c) >= 1 &&
-                             measured_field_count_ < static_cast<int>(columns);
+    const bool shows_count =
+        c + 1 == columns && width(c) >= 1 && measured_field_count_ < static_cast<int>(columns);
     if (shows_width || shows_count) return c - fields + 2;
   }
   return 0;

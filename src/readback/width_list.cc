@@ -51,7 +51,15 @@ std::optional<Inconsistency> CheckWidthList(std::string_view body, const HeaderF
       return ListFault(Fault::kWidthCount, start, field_count, listed + 1);
     }
     if (width > kMaxWidth) return ListFault(Fault::kWidthTooWide, start, kMaxWidth, width);
-    if (at == length) break;  // cut inside the entry
+    if (at == length) {
+      // Cut inside the entry: its digits so far are a width it reaches at least.
+      if (sum + width > fields.record_length) {
+        return ListFault(Fault::kWidthPastLength, 0,
+                         static_cast<std::uint64_t>(fields.record_length),
+                         static_cast<std::uint64_t>(sum + width));
+      }
+      break;
+    }
     if (body[at] != ',') return ListFault(Fault::kWidthListByte, at, ',', Byte(body[at]));
     ++at;
     ++listed;
