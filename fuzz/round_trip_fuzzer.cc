@@ -1,7 +1,8 @@
 // kvn csv against the converter: the CSV that kvn csv writes from an export converts to that
 // same export, byte for byte, wherever kvn csv --help says it does: no double quotes and no
-// value with a space at an end in the source, and a width list that is not cut short (widths
-// guessed). Any other export only has to be read to its end.
+// value with a space at an end in the source, and no widths guessed (a width list cut short
+// whose missing widths the cells do not decide). Any other export only has to be read to its
+// end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CsvOutcome outcome =
       WriteCsv(file.records(), out, [&](const CsvWarning&) { warned = true; });
   FUZZ_CHECK(outcome.status == ReadStatus::kEnd);
-  if (!ComesBack(csv) || file.records().layout().guessed()) return 0;
+  if (!ComesBack(csv) || outcome.guessed) return 0;
   FUZZ_CHECK(!warned);
   FUZZ_CHECK(!outcome.drift);
   FUZZ_CHECK(ExportOf(out.text) == first);

@@ -141,9 +141,9 @@ TEST(CsvRoundTripTest, GeneratedFilesWithFinalCommasComeBackByteForByte) {
     const std::string csv = RandomCsv(random, true);
     const std::string first = ExportOf(csv);
     const CsvBack back = Csv(first);
-    // A width list cut short leaves widths guessed, and a guess may be wrong (NarrowColumns...).
-    OpenExport file(first);
-    if (file.records().layout().guessed()) continue;
+    // Widths that a cut width list leaves and the cells do not decide are guessed, and a guess
+    // may be wrong; inferred ones are right.
+    if (back.outcome.guessed) continue;
     ASSERT_EQ(ExportOf(back.csv), first) << "round " << round << "\n" << csv << "--\n" << back.csv;
     EXPECT_FALSE(back.outcome.drift) << csv;
   }
@@ -155,6 +155,31 @@ TEST(CsvRoundTripTest, NarrowColumnsWhoseWidthListIsCut) {
     OpenExport file(first);
     EXPECT_TRUE(file.records().layout().guessed()) << csv;
     EXPECT_EQ(ExportOf(Csv(first).csv), first) << csv;
+  }
+}
+
+TEST(CsvRoundTripTest, WidthsACutListLeavesAreInferredWhereTheAlignmentDecidesThem) {
+  const struct {
+    const char* csv;
+    bool guessed;
+  } kCases[] = {
+      // Widths 1, 2 and 1, listed as "F=1,": only 2 and 1 put "b" at the left of its cell, "3"
+      // at the right of its own, and "d" before the byte that makes the length even.
+      {"a,b,d\r\n2,3,\r\n,2,4\r\n", false},
+      {"a,b,c,d\r\n1,2,3,4\r\n", true},  // "bc" and "23" fit one cell as well as two
+      {"v,,,\r\n", true},  // an empty second column: width 0 or 1, the cells cannot tell
+  };
+  for (const auto& c : kCases) {
+    const std::string first = ExportOf(c.csv);
+    OpenExport file(first);
+    ASSERT_TRUE(file.records().layout().guessed()) << c.csv;
+    const CsvBack back = Csv(first);
+    EXPECT_EQ(back.outcome.guessed, c.guessed) << c.csv;
+    if (!c.guessed) {
+      EXPECT_EQ(back.csv, c.csv);
+      EXPECT_FALSE(back.outcome.drift) << c.csv;
+    }
+    EXPECT_EQ(ExportOf(back.csv), first) << c.csv;  // the guess, too, is right here
   }
 }
 

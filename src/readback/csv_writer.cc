@@ -1,6 +1,9 @@
 #include "readback/csv_writer.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "readback/cells.h"
 
@@ -39,7 +42,7 @@ std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
   // Only a listed width is a target: the guess gives the last column the byte that made the
   // record length even.
   const auto unreached = [&](std::size_t c) {
-    return c < layout_.listed && (c >= measured_.size() || measured_[c] < layout_.widths[c]);
+    return c < layout_.known() && (c >= measured_.size() || measured_[c] < layout_.widths[c]);
   };
   // One comma: the last value's width with it, where that is a listed width not reached yet.
   if (unreached(fields - 1) && line.last_size + 1 == width(fields - 1)) return 1;
@@ -48,8 +51,10 @@ std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
   // commas that show one are written.
   for (std::size_t c = fields; c < columns; ++c) {
     const bool shows_width = width(c) == 1 && unreached(c);
-    const bool shows_count =
-        c + 1 == columns && width(c) >= 1 && measured_field_count_ < static_cast<int>(columns);
+    // (A last width that is guessed, not known, may be the 1 such a line gives: no line that
+    // reaches the field count without commas shows otherwise.)
+    const bool shows_count = c + 1 == columns && (width(c) >= 1 || c >= layout_.known()) &&
+                             measured_field_count_ < static_cast<int>(columns);
     if (shows_width || shows_count) return c - fields + 2;
   }
   return 0;
@@ -116,7 +121,7 @@ void CsvWriter::Finish() {
 }
 
 std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
-  const std::size_t listed = std::min(layout_.listed, layout_.widths.size());
+  const std::size_t listed = std::min(layout_.known(), layout_.widths.size());
   for (std::size_t c = 0; c < listed; ++c) {
     const int found = c < measured_.size() ? measured_[c] : 0;
     if (found != layout_.widths[c])
@@ -130,7 +135,12 @@ std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
 CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
                     const std::function<void(const CsvWarning&)>& warn) {
   CsvOutcome outcome;
-  CsvWriter writer(records.layout(), out);
+  ColumnLayout layout = records.layout();
+  // Widths that the format record does not list are inferred from all the cells, so the line
+  // records are held until the last where it lists too few.
+  const bool hold = layout.guessed();
+  std::vector<std::pair<std::uint64_t, std::string>> held;
+  CsvWriter writer(layout, out);
   Record record;
   for (;;) {
     outcome.status = records.Next(&record);
@@ -139,10 +149,26 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
       if (outcome.status == ReadStatus::kRecord) outcome.status = ReadStatus::kEnd;
       break;
     }
-    if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);
+    if (IsLineRecord(record)) {
+      ++outcome.lines;
+      if (hold) {
+        held.emplace_back(record.number, std::string(record.body));
+      } else {
+        writer.WriteLine(record.number, outcome.lines, record.body, warn);
+      }
+    }
     if (outcome.status == ReadStatus::kCut) break;
   }
+  if (hold) {
+    std::vector<std::string_view> bodies(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) bodies[i] = held[i].second;
+    InferUnlistedWidths(bodies, records.header(), &layout);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      writer.WriteLine(held[i].first, i + 1, held[i].second, warn);
+    }
+  }
   writer.Finish();
+  outcome.guessed = layout.guessed();
   if (outcome.status == ReadStatus::kEnd)
     outcome.drift = writer.Drift(records.header().field_count);
   return outcome;

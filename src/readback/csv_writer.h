@@ -79,6 +79,8 @@ class CsvWriter {
 struct CsvOutcome {
   ReadStatus status = ReadStatus::kEnd;  // kEnd when the file was read to its closing record
   std::uint64_t lines = 0;
+  /// Widths the format record does not list were guessed: the cells did not decide them.
+  bool guessed = false;
   std::optional<WidthDrift> drift;
 };
 
