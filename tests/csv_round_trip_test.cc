@@ -77,7 +77,8 @@ std::string RandomValue(std::mt19937& random) {
   return value;
 }
 
-std::string RandomCsv(std::mt19937& random) {
+// `final_commas`: a line may end in commas, whose empty values the measuring counts.
+std::string RandomCsv(std::mt19937& random, bool final_commas = false) {
   const int columns = std::uniform_int_distribution<int>(1, 12)(random);
   const int lines = std::uniform_int_distribution<int>(0, 40)(random);
   std::string csv;
@@ -94,6 +95,7 @@ std::string RandomCsv(std::mt19937& random) {
       csv += value;
       if (quote) csv += '"';
     }
+    if (final_commas && random() % 3 == 0) csv.append(1 + random() % 3, ',');
     csv += "\r\n";
   }
   return csv;
@@ -111,12 +113,73 @@ TEST(CsvRoundTripTest, GeneratedFilesComeBackByteForByte) {
   }
 }
 
+TEST(CsvRoundTripTest, LinesEndingInCommasComeBackWhereTheMeasuringCountedThem) {
+  const struct {
+    const char* csv;
+    const char* back;
+  } kCases[] = {
+      {"1.7,200000000,\r\n", "1.7,200000000,\r\n"},  // width 10: the value and the comma
+      {"abc,de,,\r\n", "abc,de,,\r\n"},       // three columns, the third width 1 (and unlisted)
+      {"name,x\r\n,\r\n", "name,x\r\n\r\n"},  // "," measures 1 in column 1: not needed
+      // The field count from line 3: the first line that can show it ends in the commas.
+      {"abc,de\r\n,\r\n,,,\r\n", "abc,de,,\r\n\r\n\r\n"},
+      {"aa,bb,\r\ncc,dd\r\n", "aa,bb,\r\ncc,dd\r\n"},
+      {"a,bb\r\nc,d,\r\n", "a,bb\r\nc,d\r\n"},  // the width came from line 1: not needed
+  };
+  for (const auto& c : kCases) {
+    const std::string first = ExportOf(c.csv);
+    const CsvBack back = Csv(first);
+    EXPECT_EQ(back.csv, c.back) << c.csv;
+    EXPECT_EQ(ExportOf(back.csv), first) << c.csv;
+    EXPECT_FALSE(back.outcome.drift) << c.csv;
+  }
+}
+
+TEST(CsvRoundTripTest, GeneratedFilesWithFinalCommasComeBackByteForByte) {
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string csv = RandomCsv(random, true);
+    const std::string first = ExportOf(csv);
+    const CsvBack back = Csv(first);
+    // Widths that a cut width list leaves and the cells do not decide are guessed, and a guess
+    // may be wrong; inferred ones are right.
+    if (back.outcome.guessed) continue;
+    ASSERT_EQ(ExportOf(back.csv), first) << "round " << round << "\n" << csv << "--\n" << back.csv;
+    EXPECT_FALSE(back.outcome.drift) << csv;
+  }
+}
+
 TEST(CsvRoundTripTest, NarrowColumnsWhoseWidthListIsCut) {
   for (const char* csv : {"a\r\nb\r\n", "a,b,c,d\r\n1,2,3,4\r\n", "a,b,c,d,e,f,g\r\n"}) {
     const std::string first = ExportOf(csv);
     OpenExport file(first);
     EXPECT_TRUE(file.records().layout().guessed()) << csv;
     EXPECT_EQ(ExportOf(Csv(first).csv), first) << csv;
+  }
+}
+
+TEST(CsvRoundTripTest, WidthsACutListLeavesAreInferredWhereTheAlignmentDecidesThem) {
+  const struct {
+    const char* csv;
+    bool guessed;
+  } kCases[] = {
+      // Widths 1, 2 and 1, listed as "F=1,": only 2 and 1 put "b" at the left of its cell, "3"
+      // at the right of its own, and "d" before the byte that makes the length even.
+      {"a,b,d\r\n2,3,\r\n,2,4\r\n", false},
+      {"a,b,c,d\r\n1,2,3,4\r\n", true},  // "bc" and "23" fit one cell as well as two
+      {"v,,,\r\n", true},  // an empty second column: width 0 or 1, the cells cannot tell
+  };
+  for (const auto& c : kCases) {
+    const std::string first = ExportOf(c.csv);
+    OpenExport file(first);
+    ASSERT_TRUE(file.records().layout().guessed()) << c.csv;
+    const CsvBack back = Csv(first);
+    EXPECT_EQ(back.outcome.guessed, c.guessed) << c.csv;
+    if (!c.guessed) {
+      EXPECT_EQ(back.csv, c.csv);
+      EXPECT_FALSE(back.outcome.drift) << c.csv;
+    }
+    EXPECT_EQ(ExportOf(back.csv), first) << c.csv;  // the guess, too, is right here
   }
 }
 

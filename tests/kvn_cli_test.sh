@@ -71,6 +71,23 @@ expect 1 "$kvn" check "$work"
 has err "kvn: cannot open '$work': it is a folder (code 5: "
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line: $(cat "$work/err")"
 
+# check names the header field that no writer makes: a record length that the size and the
+# record count contradict, and a field count for an export without lines.
+{ printf '\x0a'; tail -c +2 "$data/fruit.kvn"; } >"$work/length.kvn"
+: >"$work/no-lines.csv"
+"$batch" "$work/no-lines.csv" "$work/no-lines.kvn" || fail "batch no-lines"
+{ head -c 4 "$work/no-lines.kvn"; printf '\x03'; tail -c +6 "$work/no-lines.kvn"; } >"$work/fields.kvn"
+expect 1 "$kvn" check "$work/length.kvn" "$work/fields.kvn"
+has out "$work/length.kvn: header byte 0: the record length 10 does not fit the records, which the file's size and record count make 8 long"
+has out "$work/fields.kvn: header byte 4: the field count 3 does not fit the record count 5"
+
+# csv gives back the comma that ended a line where the measuring counted it.
+mkdir -p "$work/comma"
+printf '1.7,200000000,\r\n' >"$work/comma/c.csv"
+"$batch" "$work/comma/c.csv" "$work/comma/c.kvn" || fail "batch comma"
+expect 0 "$kvn" csv "$work/comma/c.kvn"
+cmp -s "$work/out" "$work/comma/c.csv" || fail "csv lost the final comma: $(cat "$work/out")"
+
 # show: the header's fields and the table; no pager into a pipe.
 PAGER=false expect 0 "$kvn" show "$data/fruit.kvn"
 has out "record count   7 (7 records after the header)"

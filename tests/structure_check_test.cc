@@ -91,11 +91,20 @@ const Corruption kCorruptions[] = {
      3},
     {"the two counts differ", [](std::string& f) { f[68] = 8; }, Fault::kRecordCountsDiffer, 68, 0,
      7, 8},
-    {"record length 0", [](std::string& f) { f[0] = 0; }, Fault::kFrameByte, R(1) + 2, 1, 0, '['},
+    // A wrong record length that the size and the record count show: the header is named.
+    {"record length 0", [](std::string& f) { f[0] = 0; }, Fault::kRecordLengthBySize, 0, 0, 8, 0},
+    {"record length 0, a byte more", [](std::string& f) { f[0] = 0, f += '\0'; }, Fault::kFrameByte,
+     R(1) + 2, 1, 0, '['},
     {"record length 65535", [](std::string& f) { f[0] = f[1] = '\xFF'; }, Fault::kOddRecordLength,
      0, 0, 0, 65535},
-    {"record length 10", [](std::string& f) { f[0] = 10; }, Fault::kTrailer, R(1) + 13, 1, 0x07,
-     0x00},
+    {"record length 10", [](std::string& f) { f[0] = 10; }, Fault::kRecordLengthBySize, 0, 0, 8,
+     10},
+    {"record length 10, cut", [](std::string& f) { f[0] = 10, f.resize(900); }, Fault::kTrailer,
+     R(1) + 13, 1, 0x07, 0x00},
+    {"record length 2, the closing record cut",
+     [](std::string& f) { f[0] = 2, f.resize(R(7) + 6); }, Fault::kFrameByte, R(1) + 4, 1, 0, 'r'},
+    {"field count 0 with lines", [](std::string& f) { f[4] = 0; }, Fault::kFieldCountForLines, 4, 0,
+     7, 0},
     {"field count 101", [](std::string& f) { f[4] = 101; }, Fault::kFieldCountRange, 4, 0, 100,
      101},
     {"header mark", [](std::string& f) { f[2] = 5; }, Fault::kHeaderByte, 2, 0, 0x04, 0x05},
@@ -167,6 +176,55 @@ TEST(StructureCheckTest, ACutWidthListMayNotListMoreThanTheRecordLength) {
   EXPECT_EQ(found->fault, Fault::kWidthSum);
   EXPECT_EQ(found->expected, 6u);
   EXPECT_EQ(found->found, 10u);
+}
+
+TEST(StructureCheckTest, ACutWidthIsAtLeastItsDigits) {
+  // Widths 2 and 1: record length 4, "F=2,1," cut to "F=2,"; "F=39" passes 4 already.
+  std::string bytes = ExportOf("ab,c\r\n");
+  ASSERT_EQ(bytes.substr(146 + 110 + 4 + 2, 4), "F=2,");
+  bytes.replace(146 + 110 + 4 + 2, 4, "F=39");
+  const auto found = Check(bytes);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->fault, Fault::kWidthPastLength);
+  EXPECT_EQ(found->expected, 4u);
+  EXPECT_EQ(found->found, 39u);
+  bytes.replace(146 + 110 + 4 + 2, 4, "F=3,");  // 3 alone is within 4
+  EXPECT_EQ(Check(bytes), std::nullopt);
+}
+
+TEST(StructureCheckTest, AnExportWithoutLinesHasFieldCountZero) {
+  for (int field_count = 1; field_count <= 100; field_count += 33) {
+    std::string bytes = ExportOf("");
+    bytes[4] = static_cast<char>(field_count);
+    const auto found = Check(bytes);
+    ASSERT_TRUE(found) << field_count;
+    EXPECT_EQ(found->fault, Fault::kFieldCountForLines);
+    EXPECT_EQ(found->offset, 4u);
+    EXPECT_EQ(found->expected, 5u);
+    EXPECT_EQ(found->found, static_cast<std::uint64_t>(field_count));
+  }
+}
+
+// A header whose record length is wrong is named wherever the file's size and record count
+// give another record length ending in a closing record, for any wrong length and any file.
+TEST(StructureCheckTest, AWrongRecordLengthIsNamedInTheHeader) {
+  for (const char* csv : {"", "ab\r\n", "a,b,c\r\n1,2,3\r\n", "name,qty\r\napple,12\r\n"}) {
+    const std::string good = ExportOf(csv);
+    const int length = static_cast<unsigned char>(good[0]) | static_cast<unsigned char>(good[1])
+                                                                 << 8;
+    for (int wrong = 0; wrong <= 40; wrong += 2) {
+      if (wrong == length) continue;
+      std::string bytes = good;
+      bytes[0] = static_cast<char>(wrong);
+      bytes[1] = 0;
+      const auto found = Check(bytes);
+      ASSERT_TRUE(found) << csv << wrong;
+      EXPECT_EQ(found->fault, Fault::kRecordLengthBySize) << csv << wrong;
+      EXPECT_EQ(found->offset, 0u);
+      EXPECT_EQ(found->expected, static_cast<std::uint64_t>(length));
+      EXPECT_EQ(found->found, static_cast<std::uint64_t>(wrong));
+    }
+  }
 }
 
 TEST(StructureCheckTest, ReadFailureEndsTheCheck) {

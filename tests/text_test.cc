@@ -82,6 +82,77 @@ TEST(TextTest, Utf8ToCp932MapsEveryVariantToItsOneForm) {
   }
 }
 
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Every scalar value through the platform's encoding (iconv is not asked on Linux; Windows'
+// converter is, under Wine), against the one table kept with the program: the same bytes, or
+// the same refusal.
+TEST(TextTest, EveryScalarValueEncodesAsTheTableSays) {
+  int mapped = 0;
+  int differences = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string expected;
+    const bool in_table = EncodeCp932FromTable(c, &expected);
+    mapped += in_table;
+    std::string cp932;
+    EncodingError error;
+    // After "a", so that U+FEFF is a character and not a byte order mark.
+    const bool encoded = Utf8ToCp932(std::string("a").append(Utf8Of(c)), &cp932, &error);
+    if (encoded != in_table || (encoded && cp932.substr(1) != expected) ||
+        (!encoded && error.character != c)) {
+      if (++differences <= 20) {
+        ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c) << ": table "
+                      << (in_table ? expected.size() : 0) << " bytes, platform "
+                      << (encoded ? cp932.size() - 1 : 0) << " bytes";
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(mapped, 9408);  // Windows' 9401 and the seven variants
+  // What glibc's table has otherwise: refused here, as Windows refuses them.
+  std::string cp932;
+  EncodingError error;
+  for (const char32_t refused : {U'\u00A5', U'\u203E'}) {
+    EXPECT_FALSE(Utf8ToCp932(Utf8Of(refused), &cp932, &error));
+    EXPECT_EQ(error.character, refused);
+  }
+  struct Case {
+    char32_t character;
+    std::string cp932;
+  };
+  const Case cases[] = {
+      {0x0080, "\x80"},     {0xF8F0, "\xa0"},
+      {0xF8F3, "\xff"},     {0x2252, "\x81\xe0"},  // ≒: row 2, not row 13's 0x8790
+      {0x2160, "\x87\x54"},                        // Ⅰ: row 13, not the IBM extension's 0xFA4A
+      {0x2170, "\xfa\x40"},  // ⅰ: the IBM extension, not the NEC-selected 0xEEEF
+      {0x7E8A, "\xfa\x5c"},  // 纊: the IBM extension, not the NEC-selected 0xED40
+      {0xE000, "\xf0\x40"}, {0xE757, "\xf9\xfc"},  // the user-defined area
+  };
+  for (const Case& test : cases) {
+    EXPECT_TRUE(Utf8ToCp932(Utf8Of(test.character), &cp932, &error));
+    EXPECT_EQ(cp932, test.cp932) << std::hex << static_cast<unsigned>(test.character);
+  }
+}
+
 TEST(TextTest, Utf8ToCp932StopsAtWhatItCannotEncode) {
   struct Case {
     std::string utf8;

@@ -49,15 +49,15 @@ int RunCsv(const Arguments& args) {
     return kExitFailure;
   }
   readback::ExportRecords& records = file.records();
-  if (records.layout().guessed()) {
-    Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
-                       language));
-  }
   CsvSink sink(form);
   const readback::CsvOutcome outcome =
       readback::WriteCsv(records, sink, [&](const readback::CsvWarning& warning) {
         Tell(CsvWarningText(file.path(), warning, language));
       });
+  if (outcome.guessed) {
+    Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
+                       language));
+  }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     TellFailure(IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite, "-"),
                 language);

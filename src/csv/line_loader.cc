@@ -127,6 +127,7 @@ class LineTableBuilder {
     table.data_ = data();
     table.bytes_ = std::move(bytes_);
     table.mapped_ = std::move(mapped_);
+    table.last_line_ended_ = !spans_.empty() && next_ > spans_.back().offset + spans_.back().length;
     table.spans_ = std::move(spans_);
   }
 

@@ -35,6 +35,10 @@ class LineTable {
     return spans_.empty() ? 0 : spans_.back().offset + spans_.back().length;
   }
 
+  /// True when the last line was ended by a CR (with its LF, if one followed), not by 0x1A or
+  /// the end of the file.
+  bool LastLineEnded() const { return last_line_ended_; }
+
   /// Empties every slot.
   void Clear() {
     data_ = nullptr;
@@ -42,6 +46,7 @@ class LineTable {
     mapped_.reset();
     spans_.clear();
     spans_.shrink_to_fit();
+    last_line_ended_ = false;
   }
 
  private:
@@ -55,6 +60,7 @@ class LineTable {
   std::unique_ptr<char[]> bytes_;
   std::unique_ptr<MappedFile> mapped_;
   std::vector<Span> spans_;
+  bool last_line_ended_ = false;
 };
 
 }  // namespace csv2kvn

@@ -10,20 +10,30 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
+constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
-// The 1-based line and character of byte `offset` of UTF-8 text, lines cut as `lf_ends_lines`
-// says.
+// True when the LF at `text[i]` ends a line under --line-ends=any: it is not the second byte of
+// a CR LF in the original bytes. The second LF of LF LF is lone too, and ends an empty line.
+bool IsLoneLf(std::string_view text, std::size_t i) {
+  return text[i] == kLf && (i == 0 || text[i - 1] != kCr);
+}
+
+// The 1-based line and character of byte `offset` of UTF-8 text, lines cut as the loading cuts
+// them (a lone LF ending one where `lf_ends_lines`). A line ends at CR, and an LF right after it
+// belongs to that end.
 void Locate(std::string_view text, std::size_t offset, bool lf_ends_lines, int* line, int* column) {
   *line = 1;
   *column = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
+  // The byte order mark is dropped before the lines are cut: it takes no place in line 1.
+  const std::size_t start =
+      text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  for (std::size_t i = start; i < offset; ++i) {
     const char byte = text[i];
-    const bool after_cr = i > 0 && text[i - 1] == kCr;
-    if (byte == kCr || (byte == kLf && lf_ends_lines && !after_cr)) {
+    if (byte == kCr || (lf_ends_lines && IsLoneLf(text, i))) {
       ++*line;
       *column = 1;
-    } else if (byte == kLf && after_cr) {
+    } else if (byte == kLf && i > 0 && text[i - 1] == kCr) {
       // the end of a CR LF, counted at its CR
     } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
       ++*column;  // a byte that begins a character
@@ -41,9 +51,14 @@ std::string EncodeFromUtf8(std::string bytes, bool lf_ends_lines) {
                              static_cast<unsigned char>(bytes[error.offset]));
 }
 
+// Every lone LF made the end of a line: CR LF in its place would load the same lines, and a CR
+// does it in place. Whether an LF is lone is judged on the bytes before any was changed.
 void EndLinesAtLf(std::string& bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kLf && (i == 0 || bytes[i - 1] != kCr)) bytes[i] = kCr;
+  char before = 0;
+  for (char& byte : bytes) {
+    const char original = byte;
+    if (byte == kLf && before != kCr) byte = kCr;
+    before = original;
   }
 }
 
@@ -66,7 +81,9 @@ std::vector<InputWarning> InputWarnings(const LineTable& table) {
   std::vector<InputWarning> warnings;
   if (table.LineCount() == 0) return warnings;
   const std::string_view first = table.Line(1);
-  if (table.LineCount() == 1 && first.find(kLf) != std::string_view::npos) {
+  // One line holds every LF of a file without CR; a CR would have ended that line.
+  if (table.LineCount() == 1 && !table.LastLineEnded() &&
+      first.find(kLf) != std::string_view::npos) {
     warnings.push_back(InputWarning::kLfOnlyLineEnds);
   }
   if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -89,6 +106,11 @@ InputEncodingFailure::InputEncodingFailure(int line, int column, char32_t charac
       byte_(byte) {}
 
 std::string InputTransform::Apply(std::string bytes) const {
+  // The first 0x1A ends the input: what follows it is never loaded, so it is neither encoded
+  // nor refused.
+  if (const std::size_t mark = bytes.find(kEndOfFileMark); mark != std::string::npos) {
+    bytes.resize(mark + 1);
+  }
   if (from_utf8) bytes = EncodeFromUtf8(std::move(bytes), lf_ends_lines);
   if (lf_ends_lines) EndLinesAtLf(bytes);
   return bytes;

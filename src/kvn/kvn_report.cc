@@ -109,6 +109,10 @@ std::string FaultText(const readback::Inconsistency& f, const Words& say) {
       return say(texts::kKvnRecordCountRange, {say.Where(f), N(f.found), N(f.expected)});
     case Fault::kRecordCountsDiffer:
       return say(texts::kKvnRecordCountsDiffer, {say.Where(f), N(f.found), N(f.expected)});
+    case Fault::kFieldCountForLines:
+      return say(texts::kKvnFieldCountForLines, {say.Where(f), N(f.found), N(f.expected)});
+    case Fault::kRecordLengthBySize:
+      return say(texts::kKvnRecordLengthBySize, {say.Where(f), N(f.found), N(f.expected)});
     case Fault::kFileEndsEarly:
       return say(texts::kKvnFileEndsEarly, {N(f.offset), N(f.found), N(f.expected)});
     case Fault::kRecordCut:
@@ -135,6 +139,8 @@ std::string FaultText(const readback::Inconsistency& f, const Words& say) {
       return say(texts::kKvnWidthCount, {say.Where(f), N(f.found), N(f.expected)});
     case Fault::kWidthSum:
       return say(texts::kKvnWidthSum, {say.Where(f), N(f.found), N(f.expected)});
+    case Fault::kWidthPastLength:
+      return say(texts::kKvnWidthPastLength, {say.Where(f), N(f.found), N(f.expected)});
     case Fault::kFrameByte:
       return say(texts::kKvnFrameByte, {say.Where(f), Hex(f.found), say.RecordLengthHint(f)});
     case Fault::kTrailer:

@@ -1,5 +1,8 @@
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 namespace csv2kvn {
@@ -63,7 +66,33 @@ char32_t Cp932Variant(char32_t character) {
   }
 }
 
+// A run of the table: `count` characters from `first` on, with the codes from `code` on.
+struct Cp932Run {
+  char32_t first;
+  std::uint16_t code;
+  std::uint16_t count = 1;
+};
+
+constexpr Cp932Run kCp932Table[] = {
+#include "platform/cp932_table.inc"
+};
+
 }  // namespace
+
+bool EncodeCp932FromTable(char32_t character, std::string* out) {
+  // The last run that starts at or before the character.
+  const Cp932Run* run =
+      std::upper_bound(std::begin(kCp932Table), std::end(kCp932Table), character,
+                       [](char32_t value, const Cp932Run& entry) { return value < entry.first; });
+  if (run == std::begin(kCp932Table)) return false;
+  --run;
+  if (character - run->first >= run->count) return false;
+  const unsigned code = run->code + (character - run->first);
+  out->clear();
+  if (code > 0xFF) *out += static_cast<char>(code >> 8);
+  *out += static_cast<char>(code & 0xFF);
+  return true;
+}
 
 bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error) {
   const std::size_t skipped =

@@ -76,15 +76,21 @@ struct EncodingError {
   char32_t character = 0;
 };
 
-/// UTF-8 text (a leading byte order mark dropped) encoded as code page 932, with the mapping of
-/// Windows and glibc; the variants that other platforms write for the same character map to its
-/// one code page 932 form (U+301C as U+FF5E, U+2212 as U+FF0D, ...). False at the first
-/// character without a code page 932 form or the first bytes that are no UTF-8.
+/// UTF-8 text (a leading byte order mark dropped) encoded as code page 932 by one mapping on
+/// every platform: Windows' table without best fit, where the variants that other platforms
+/// write for the same character map to its one code page 932 form (U+301C as U+FF5E, U+2212 as
+/// U+FF0D, ...). False at the first character without a code page 932 form or the first bytes
+/// that are no UTF-8.
 bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error);
 
-/// One character encoded by the platform's code page 932 converter, without best fit; false when
-/// code page 932 has no form for it. (text_posix.cc, text_win32.cc)
+/// One character encoded by the platform: Windows' own converter without best fit, and
+/// elsewhere the table below, which holds the same. False when code page 932 has no form for
+/// it. (text_posix.cc, text_win32.cc)
 bool EncodeCp932Character(char32_t character, std::string* out);
+
+/// One character encoded by the table kept with the program (cp932_table.inc): every character
+/// that Utf8ToCp932 encodes, the variants included, and its bytes. False for any other.
+bool EncodeCp932FromTable(char32_t character, std::string* out);
 
 /// True when `text` is valid UTF-8 and holds at least one character beyond ASCII.
 bool LooksLikeUtf8(std::string_view text);

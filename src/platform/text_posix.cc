@@ -1,4 +1,6 @@
-// The text module on POSIX: glibc's iconv, whose CP932 converter is Windows' code page 932.
+// The text module on POSIX: glibc's iconv for display. Encoding takes the program's own table,
+// which is Windows' code page 932: glibc's gives U+00A5 and U+203E as 0x5C and 0x7E, and lacks
+// U+0080 and U+F8F0 to U+F8F3.
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -90,22 +92,7 @@ void WriteNativeText(std::FILE* stream, std::string_view native) {
 }
 
 bool EncodeCp932Character(char32_t character, std::string* out) {
-  static const iconv_t converter = iconv_open("CP932", "UTF-32LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  const unsigned char in[4] = {static_cast<unsigned char>(character & 0xFF),
-                               static_cast<unsigned char>((character >> 8) & 0xFF),
-                               static_cast<unsigned char>((character >> 16) & 0xFF), 0};
-  char bytes[8];
-  char* in_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
-  std::size_t in_left = sizeof in;
-  char* out_ptr = bytes;
-  std::size_t out_left = sizeof bytes;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
-    return false;
-  }
-  out->assign(bytes, sizeof bytes - out_left);
-  return !out->empty();
+  return EncodeCp932FromTable(character, out);
 }
 
 std::string FileNameToCp932(std::string_view name) {

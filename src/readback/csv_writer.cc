@@ -1,6 +1,9 @@
 #include "readback/csv_writer.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "readback/cells.h"
 
@@ -29,11 +32,41 @@ void CsvWriter::Measure(std::size_t column, std::size_t width) {
   measured_[column] = std::max(measured_[column], static_cast<int>(width));
 }
 
+std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
+  // Only a plain last value: a quoted one ends where its closing-quote search says.
+  if (!line.plain_last) return 0;
+  const std::size_t columns = layout_.widths.size();
+  const std::size_t fields = std::max<std::size_t>(line.count, 1);  // an empty line: one field
+  if (fields > columns) return 0;
+  const auto width = [&](std::size_t c) { return static_cast<std::size_t>(layout_.widths[c]); };
+  // Only a listed width is a target: the guess gives the last column the byte that made the
+  // record length even.
+  const auto unreached = [&](std::size_t c) {
+    return c < layout_.known() && (c >= measured_.size() || measured_[c] < layout_.widths[c]);
+  };
+  // One comma: the last value's width with it, where that is a listed width not reached yet.
+  if (unreached(fields - 1) && line.last_size + 1 == width(fields - 1)) return 1;
+  // Two or more: the column of the final comma measures 1, and the line counts up to it. A
+  // listed width of 1, or the field count, not reached yet shows such a line; the fewest
+  // commas that show one are written.
+  for (std::size_t c = fields; c < columns; ++c) {
+    const bool shows_width = width(c) == 1 && unreached(c);
+    // (A last width that is guessed, not known, may be the 1 such a line gives: no line that
+    // reaches the field count without commas shows otherwise.)
+    const bool shows_count = c + 1 == columns && (width(c) >= 1 || c >= layout_.known()) &&
+                             measured_field_count_ < static_cast<int>(columns);
+    if (shows_width || shows_count) return c - fields + 2;
+  }
+  return 0;
+}
+
 void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_view body,
                           const std::function<void(const CsvWarning&)>& warn) {
   std::size_t count = layout_.widths.size();
   while (count > 0 && CellValue(CellOf(body, layout_, count - 1)).empty()) --count;
-  line_.clear();
+  PendingLine pending;
+  pending.count = count;
+  std::string& text = pending.text;
   // The columns the converter's measuring pass counts on this line: an empty line counts one.
   int columns = std::max<int>(static_cast<int>(count), 1);
   for (std::size_t c = 0; c < count; ++c) {
@@ -44,22 +77,51 @@ void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_
     if (Holds(value, kCarriageReturn)) warn({record, line, column, Unwritable::kCarriageReturn});
     if (Holds(value, kEndOfInputMark)) warn({record, line, column, Unwritable::kEndOfInputMark});
     if (quoted && !QuotesWhole(value)) warn({record, line, column, Unwritable::kQuoting});
-    if (c > 0) line_ += kComma;
-    if (quoted) line_ += kQuote;
-    line_.append(value);
-    if (quoted) line_ += kQuote;
+    if (c > 0) text += kComma;
+    if (quoted) text += kQuote;
+    text.append(value);
+    if (quoted) text += kQuote;
     // The last field is measured as it stands, quotes and all, unless a comma in it sends the
     // closing-quote search to the line's end: then it counts one column more.
     if (last && quoted && Holds(value, kComma)) ++columns;
     Measure(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
+    if (last) {
+      pending.last_size = value.size();
+      pending.plain_last = !quoted;
+    }
   }
   measured_field_count_ = std::max(measured_field_count_, columns);
-  line_.append(kLineEnd);
-  out_.Write(line_);
+  pending_.push_back(std::move(pending));
+}
+
+void CsvWriter::Finish() {
+  // What the lines measure without final commas is known now: each line in turn ends in the
+  // commas that show a width or the field count which no line reaches otherwise.
+  std::string chunk;
+  for (const PendingLine& line : pending_) {
+    const std::size_t commas = TrailingCommas(line);
+    const std::size_t fields = std::max<std::size_t>(line.count, 1);
+    if (commas == 1) {
+      Measure(fields - 1, line.last_size + 1);
+    } else if (commas > 1) {
+      const std::size_t columns = fields + commas - 1;
+      Measure(columns - 1, 1);
+      measured_field_count_ = std::max(measured_field_count_, static_cast<int>(columns));
+    }
+    chunk.append(line.text);
+    chunk.append(commas, kComma);
+    chunk.append(kLineEnd);
+    if (chunk.size() >= (std::size_t{1} << 16)) {
+      out_.Write(chunk);
+      chunk.clear();
+    }
+  }
+  if (!chunk.empty()) out_.Write(chunk);
+  pending_.clear();
 }
 
 std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
-  const std::size_t listed = std::min(layout_.listed, layout_.widths.size());
+  const std::size_t listed = std::min(layout_.known(), layout_.widths.size());
   for (std::size_t c = 0; c < listed; ++c) {
     const int found = c < measured_.size() ? measured_[c] : 0;
     if (found != layout_.widths[c])
@@ -73,7 +135,12 @@ std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
 CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
                     const std::function<void(const CsvWarning&)>& warn) {
   CsvOutcome outcome;
-  CsvWriter writer(records.layout(), out);
+  ColumnLayout layout = records.layout();
+  // Widths that the format record does not list are inferred from all the cells, so the line
+  // records are held until the last where it lists too few.
+  const bool hold = layout.guessed();
+  std::vector<std::pair<std::uint64_t, std::string>> held;
+  CsvWriter writer(layout, out);
   Record record;
   for (;;) {
     outcome.status = records.Next(&record);
@@ -82,9 +149,26 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
       if (outcome.status == ReadStatus::kRecord) outcome.status = ReadStatus::kEnd;
       break;
     }
-    if (IsLineRecord(record)) writer.WriteLine(record.number, ++outcome.lines, record.body, warn);
+    if (IsLineRecord(record)) {
+      ++outcome.lines;
+      if (hold) {
+        held.emplace_back(record.number, std::string(record.body));
+      } else {
+        writer.WriteLine(record.number, outcome.lines, record.body, warn);
+      }
+    }
     if (outcome.status == ReadStatus::kCut) break;
   }
+  if (hold) {
+    std::vector<std::string_view> bodies(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) bodies[i] = held[i].second;
+    InferUnlistedWidths(bodies, records.header(), &layout);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      writer.WriteLine(held[i].first, i + 1, held[i].second, warn);
+    }
+  }
+  writer.Finish();
+  outcome.guessed = layout.guessed();
   if (outcome.status == ReadStatus::kEnd)
     outcome.drift = writer.Drift(records.header().field_count);
   return outcome;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,27 +37,41 @@ struct WidthDrift {
 };
 
 /// One line per record: the cells' values (CellValue) joined by commas, empty values at the end
-/// left out, CR LF after each line. A value is quoted where it holds a comma or a double quote;
-/// nothing inside it is doubled, as the converter undoubles nothing.
+/// left out, CR LF after each line. A line ends in commas where the layout shows that the
+/// measuring counted a final comma that the lines without them do not give: a width one more
+/// than the line's last value, a width of 1 past it, or a field count that no line reaches.
+/// So the lines are held until the last, and written by Finish.
 class CsvWriter {
  public:
   CsvWriter(const ColumnLayout& layout, ByteSink& out) : layout_(layout), out_(out) {}
 
-  /// Writes the line of record `record`, CSV line `line`, whose body is `body`; `warn` hears of
+  /// Takes the line of record `record`, CSV line `line`, whose body is `body`; `warn` hears of
   /// each value that cannot come back whole, which is written all the same.
   void WriteLine(std::uint64_t record, std::uint64_t line, std::string_view body,
                  const std::function<void(const CsvWarning&)>& warn);
 
-  /// After the last line: the first column whose width the converter would measure otherwise
-  /// from the lines written, or a field count of its own; none when both agree.
+  /// Writes the lines taken, each with the final commas it needs.
+  void Finish();
+
+  /// After Finish: the first column whose width the converter would measure otherwise from the
+  /// lines written, or a field count of its own; none when both agree.
   std::optional<WidthDrift> Drift(int field_count) const;
 
  private:
+  struct PendingLine {
+    std::string text;           // the values, without final commas and line end
+    std::size_t count = 0;      // how many values
+    std::size_t last_size = 0;  // the last value's length
+    bool plain_last = true;     // the last value is written without quotes
+  };
+
   void Measure(std::size_t column, std::size_t width);
+  // How many commas end `line`.
+  std::size_t TrailingCommas(const PendingLine& line) const;
 
   const ColumnLayout& layout_;
   ByteSink& out_;
-  std::string line_;
+  std::vector<PendingLine> pending_;
   std::vector<int> measured_;
   int measured_field_count_ = 0;
 };
@@ -64,6 +79,8 @@ class CsvWriter {
 struct CsvOutcome {
   ReadStatus status = ReadStatus::kEnd;  // kEnd when the file was read to its closing record
   std::uint64_t lines = 0;
+  /// Widths the format record does not list were guessed: the cells did not decide them.
+  bool guessed = false;
   std::optional<WidthDrift> drift;
 };
 

@@ -72,6 +72,13 @@ std::optional<Inconsistency> CheckHeader(std::string_view header) {
                          fields.record_count_again);
     }
   }
+  // Without lines the field count is 0; every line counts one column at least. The field
+  // count is named, as the record count agrees with its copy.
+  const bool lines = fields.record_count > kRecordsBeyondLines;
+  if (lines == (fields.field_count == 0)) {
+    return HeaderFault(Fault::kFieldCountForLines, kFieldCountOffset,
+                       static_cast<unsigned>(fields.record_count), fields.field_count);
+  }
   return std::nullopt;
 }
 

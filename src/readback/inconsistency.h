@@ -17,6 +17,10 @@ enum class Fault {
   kFieldCountRange,     // found the field count, expected at most `expected`
   kRecordCountRange,    // found the record count, expected at least `expected`
   kRecordCountsDiffer,  // the second record count; expected the first, found the second
+  kFieldCountForLines,  // a field count of 0 with lines, or above 0 without; expected the record
+                        // count, found the field count
+  kRecordLengthBySize,  // the record length, which the file's size and record count give
+                        // otherwise; expected that one, found the header's
   kFileEndsEarly,       // no more bytes; expected that many records, found that many
   kRecordCut,           // the file ends inside a record; expected its size, found its bytes
   kRecordType,          // kind and flag; expected and found as kind * 256 + flag
@@ -28,6 +32,8 @@ enum class Fault {
   kWidthTooWide,        // a listed width; expected at most `expected`, found the width
   kWidthCount,          // the number of listed widths; expected the field count, found the count
   kWidthSum,            // the listed widths made even; expected the record length, found the sum
+  kWidthPastLength,     // a cut list's widths, its partly listed last one included, pass the
+                        // record length; expected the record length, found their sum
   kFrameByte,           // the 0x00 after the body; found the byte
   kTrailer,             // the trailer byte; expected and found
   kTailFill,            // the 106 bytes 0x00 after the trailer; found the byte

@@ -1,6 +1,7 @@
 #include "readback/structure_check.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "export/kvn_format.h"
@@ -106,6 +107,54 @@ class RecordCheck {
   RecordRole role_ = RecordRole::kUnknown;
 };
 
+// After a fault in the records: the rest of the file read, which `seen` (the bytes of the
+// record at fault) began. Where the record count and the file's size give another record
+// length, whose last record is a closing record, the header's record length is what is wrong.
+std::optional<Inconsistency> RecordLengthBySize(ChunkReader& reader, std::string_view seen,
+                                                const HeaderFields& fields, std::uint64_t records) {
+  // The last bytes are kept: the longest record there can be.
+  constexpr std::size_t kKeep = 0xFFFF + kvn::kFrameSize;
+  std::string tail(seen);
+  std::string_view bytes;
+  do {
+    if (reader.Take(std::size_t{1} << 16, &bytes)) return std::nullopt;
+    tail.append(bytes);
+    if (tail.size() > 2 * kKeep) tail.erase(0, tail.size() - kKeep);
+  } while (!bytes.empty());
+  const std::uint64_t size = reader.offset();
+  if (records == 0 || size <= kvn::kHeaderSize || (size - kvn::kHeaderSize) % records != 0) {
+    return std::nullopt;
+  }
+  const std::uint64_t record_size = (size - kvn::kHeaderSize) / records;
+  if (record_size < kvn::kFrameSize || record_size > tail.size()) return std::nullopt;
+  const std::uint64_t length = record_size - kvn::kFrameSize;
+  if (length % 2 != 0 || length > 0xFFFF ||
+      length == static_cast<std::uint64_t>(fields.record_length)) {
+    return std::nullopt;
+  }
+  const std::string_view last = std::string_view(tail).substr(tail.size() - record_size);
+  const kvn::RecordType closing = TypeOf(RecordRole::kClosing);
+  const std::size_t after = kvn::kFrameHeadSize + static_cast<std::size_t>(length);
+  if (Byte(last, 0) != closing.kind || Byte(last, 1) != closing.flag || Byte(last, after) != 0 ||
+      Byte(last, after + 1) != closing.trailer) {
+    return std::nullopt;
+  }
+  return Inconsistency{Fault::kRecordLengthBySize,
+                       kvn::kRecordLengthOffset,
+                       0,
+                       RecordRole::kUnknown,
+                       length,
+                       static_cast<std::uint64_t>(fields.record_length)};
+}
+
+// The fault found in the records, or the header's record length where the file shows it.
+std::optional<Inconsistency> RecordFault(ChunkReader& reader, std::string_view seen,
+                                         const HeaderFields& fields, std::uint64_t records,
+                                         const Inconsistency& fault) {
+  if (auto wrong_length = RecordLengthBySize(reader, seen, fields, records)) return wrong_length;
+  return fault;
+}
+
 }  // namespace
 
 CheckOutcome CheckExport(ChunkReader& reader) {
@@ -130,23 +179,26 @@ CheckOutcome CheckExport(ChunkReader& reader) {
     const std::uint64_t offset = reader.offset();
     if ((outcome.read_error = reader.Take(size, &bytes))) return outcome;
     const RecordRole role = ExpectedRole(number, records);
+    std::optional<Inconsistency> fault;
     if (bytes.empty()) {
-      outcome.inconsistency =
-          Inconsistency{Fault::kFileEndsEarly, offset, number, role, records, number - 1};
-      return outcome;
-    }
-    if (bytes.size() < size) {
-      outcome.inconsistency =
+      fault = Inconsistency{Fault::kFileEndsEarly, offset, number, role, records, number - 1};
+    } else if (bytes.size() < size) {
+      fault =
           Inconsistency{Fault::kRecordCut, offset + bytes.size(), number, role, size, bytes.size()};
+    } else {
+      fault = check.Check(bytes, number, offset);
+    }
+    if (fault) {
+      outcome.inconsistency = RecordFault(reader, bytes, fields, records, *fault);
       return outcome;
     }
-    if ((outcome.inconsistency = check.Check(bytes, number, offset))) return outcome;
   }
   const std::uint64_t end = reader.offset();
   if ((outcome.read_error = reader.Take(1, &bytes))) return outcome;
   if (!bytes.empty()) {
-    outcome.inconsistency =
-        Inconsistency{Fault::kTrailingBytes, end, records + 1, RecordRole::kUnknown, end, end + 1};
+    outcome.inconsistency = RecordFault(
+        reader, bytes, fields, records,
+        Inconsistency{Fault::kTrailingBytes, end, records + 1, RecordRole::kUnknown, end, end + 1});
   }
   return outcome;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "export/cell_format.h"
+
 // The model's bound on a width; a header constant only, no link to the core.
 #include "csv/model_limits.h"
 
@@ -17,6 +19,28 @@ Inconsistency ListFault(Fault fault, std::size_t at, std::uint64_t expected, std
 }
 
 unsigned Byte(char c) { return static_cast<unsigned char>(c); }
+
+// True when `cell` is what the writer makes of some value: spaces, a number with the padding
+// in front, or another value with the padding after it. (A value that began with a space is
+// taken as not there: such a space does not come back either.) `*length`: the value's length.
+bool FitsAlignment(std::string_view cell, std::size_t* length) {
+  const std::size_t last = cell.find_last_not_of(kvn::kPad);
+  *length = 0;
+  if (last == std::string_view::npos) return true;
+  const std::size_t first = cell.find_first_not_of(kvn::kPad);
+  *length = last + 1 - first;
+  if (csv2kvn::IsNumericValue(cell.substr(first, last + 1 - first))) return last + 1 == cell.size();
+  return first == 0;
+}
+
+void PlaceCells(ColumnLayout* layout) {
+  layout->offsets.clear();
+  std::size_t offset = 0;
+  for (int width : layout->widths) {
+    layout->offsets.push_back(offset);
+    offset += static_cast<std::size_t>(width);
+  }
+}
 
 }  // namespace
 
@@ -51,7 +75,15 @@ std::optional<Inconsistency> CheckWidthList(std::string_view body, const HeaderF
       return ListFault(Fault::kWidthCount, start, field_count, listed + 1);
     }
     if (width > kMaxWidth) return ListFault(Fault::kWidthTooWide, start, kMaxWidth, width);
-    if (at == length) break;  // cut inside the entry
+    if (at == length) {
+      // Cut inside the entry: its digits so far are a width it reaches at least.
+      if (sum + width > fields.record_length) {
+        return ListFault(Fault::kWidthPastLength, 0,
+                         static_cast<std::uint64_t>(fields.record_length),
+                         static_cast<std::uint64_t>(sum + width));
+      }
+      break;
+    }
     if (body[at] != ',') return ListFault(Fault::kWidthListByte, at, ',', Byte(body[at]));
     ++at;
     ++listed;
@@ -104,12 +136,91 @@ ColumnLayout ReadColumnLayout(std::string_view body, const HeaderFields& fields)
     layout.widths.push_back(width);
     left -= width;
   }
-  std::size_t offset = 0;
-  for (int width : layout.widths) {
-    layout.offsets.push_back(offset);
-    offset += static_cast<std::size_t>(width);
-  }
+  PlaceCells(&layout);
   return layout;
+}
+
+bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const HeaderFields& fields,
+                         ColumnLayout* layout) {
+  const std::size_t columns = layout->widths.size();
+  const std::size_t listed = layout->listed;
+  if (listed >= columns) return false;
+  std::size_t base = 0;
+  for (std::size_t c = 0; c < listed; ++c) base += static_cast<std::size_t>(layout->widths[c]);
+  const std::size_t length = static_cast<std::size_t>(fields.record_length);
+  if (base > length) return false;
+  const std::size_t left = length - base;  // the unlisted widths, or one more to make it even
+  const std::size_t widest = std::min<std::size_t>(left, kMaxWidth);
+  // fits[o][w]: every body's cell of width w at offset base + o fits its alignment.
+  if ((left + 1) * (widest + 1) * std::max<std::size_t>(bodies.size(), 1) >
+      (std::size_t{1} << 27)) {
+    return false;
+  }
+  // A width is the longest field that the measuring found in its column, and a field is its
+  // value and at most a final comma, or up to three bytes more where double quotes are about
+  // (a quoted last field with a comma after it: "a",).
+  bool quotes = false;
+  for (const std::string_view body : bodies) quotes |= body.find('"') != std::string_view::npos;
+  const std::size_t slack = quotes ? 3 : 1;
+  std::vector<std::vector<char>> fits(left + 1, std::vector<char>(widest + 1, 0));
+  for (std::size_t o = 0; o <= left; ++o) {
+    for (std::size_t w = 0; w <= widest && o + w <= left; ++w) {
+      bool all = true;
+      std::size_t longest = 0;
+      for (const std::string_view body : bodies) {
+        std::size_t value = 0;
+        if (!FitsAlignment(body.substr(std::min(base + o, body.size()), w), &value)) {
+          all = false;
+          break;
+        }
+        longest = std::max(longest, value);
+      }
+      fits[o][w] = all && longest + slack >= w;
+    }
+  }
+  const std::size_t unlisted = columns - listed;
+  std::vector<int> found;
+  int solutions = 0;
+  for (const std::size_t sum : {left, left - 1}) {
+    if (sum > left) continue;  // left was 0
+    if (sum < left) {
+      // The byte that made the length even: a space in every body.
+      bool spaces = true;
+      for (const std::string_view body : bodies) {
+        spaces &= base + sum >= body.size() || body[base + sum] == kvn::kPad;
+      }
+      if (!spaces) continue;
+    }
+    // ways[i][o]: how many ways (counted up to 2) columns i on fill offsets o to sum exactly.
+    std::vector<std::vector<int>> ways(unlisted + 1, std::vector<int>(sum + 1, 0));
+    ways[unlisted][sum] = 1;
+    for (std::size_t i = unlisted; i-- > 0;) {
+      for (std::size_t o = 0; o <= sum; ++o) {
+        int count = 0;
+        for (std::size_t w = 0; w <= widest && o + w <= sum; ++w) {
+          if (fits[o][w]) count = std::min(2, count + ways[i + 1][o + w]);
+        }
+        ways[i][o] = count;
+      }
+    }
+    solutions += ways[0][0];
+    if (solutions > 1) return false;
+    if (ways[0][0] == 1) {
+      found.clear();
+      for (std::size_t i = 0, o = 0; i < unlisted; ++i) {
+        std::size_t w = 0;
+        while (!(fits[o][w] && ways[i + 1][o + w] > 0)) ++w;
+        found.push_back(static_cast<int>(w));
+        o += w;
+      }
+    }
+  }
+  if (solutions != 1) return false;
+  layout->widths.resize(listed);
+  layout->widths.insert(layout->widths.end(), found.begin(), found.end());
+  layout->inferred = true;
+  PlaceCells(layout);
+  return true;
 }
 
 }  // namespace csv2kvn::readback

@@ -21,14 +21,27 @@ struct ColumnLayout {
   std::vector<int> widths;
   /// Offsets of the cells in the body, one per column.
   std::vector<std::size_t> offsets;
-  /// How many widths the format record lists in full; the others were cut off and are guessed.
+  /// How many widths the format record lists in full; the others were cut off.
   std::size_t listed = 0;
-  bool guessed() const { return listed < widths.size(); }
+  /// Whether the widths it does not list were inferred from the cells (InferUnlistedWidths);
+  /// otherwise they are guessed.
+  bool inferred = false;
+  bool guessed() const { return listed < widths.size() && !inferred; }
+  /// How many widths are known: the listed ones, or all once inferred.
+  std::size_t known() const { return inferred ? widths.size() : listed; }
 };
 
 /// The layout that `body` lists, read leniently: the widths up to the first byte out of place.
 /// Widths the list lacks share what is left of the record length, one byte each while it lasts
 /// and the rest to the last column, which is right for the narrow columns that make a list long.
 ColumnLayout ReadColumnLayout(std::string_view body, const HeaderFields& fields);
+
+/// The widths that `layout` does not list, inferred from the line records' `bodies` where the
+/// cells' alignment decides them: numbers stand at the right of their cell, other values at
+/// the left, and the byte that made the record length even is a space. True, with `layout`'s
+/// widths and offsets replaced, when exactly one choice of widths fits every cell; false, and
+/// `layout` unchanged, otherwise (or when the search would take too long).
+bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const HeaderFields& fields,
+                         ColumnLayout* layout);
 
 }  // namespace csv2kvn::readback
