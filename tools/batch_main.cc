@@ -22,6 +22,7 @@
 #include "platform/interrupts.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
+#include "platform/replacement_file.h"
 #include "platform/standard_input.h"
 #include "platform/text.h"
 #include "platform/user_language.h"
@@ -151,6 +152,12 @@ int Run(const std::vector<std::string>& args) {
                 std::to_string(summary.field_count), std::to_string(summary.record_length),
                 std::to_string(summary.bytes_written), destination.path}));
     }
+  } catch (const NotDurableFailure& failure) {
+    // The export is the new one: the conversion did not fail, but its durability is unknown.
+    Tell(Say(texts::kWarning, language) + ": " +
+         Say(texts::kNotDurableWarning, language, {failure.path()}) + ": " +
+         DescribeFailure(failure, language));
+    return 0;
   } catch (const ModelLimitFailure& failure) {
     Tell(DescribeFailure(failure, language) + LineEndHint(failure, invocation, language));
     return kExitFailure;

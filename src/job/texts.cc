@@ -54,6 +54,7 @@ std::vector<Cp932Text> AllCp932Texts() {
                                 kLfOnlyHint.ja,
                                 kWarning.ja,
                                 kLfOnlyWarning.ja,
+                                kNotDurableWarning.ja,
                                 kBomWarning.ja,
                                 kUtf8Warning.ja,
                                 kUnmappable.ja,

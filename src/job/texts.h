@@ -215,6 +215,13 @@ inline constexpr ToolText kLfOnlyHint{
 
 // Warnings: the input is probably not what the user meant.
 inline constexpr ToolText kWarning{"warning", {"警告", "\x8c\x78\x8d\x90"}};
+// A failure after the new export was moved into place (its folder's sync).
+inline constexpr ToolText kNotDurableWarning{
+    "'%s' is the new export now, but it may not survive a power cut",
+    {"'%s' は新しいエクスポートに置き換わりましたが、停電で失われることがあります",
+     "'%s' \x82\xcd\x90\x56\x82\xb5\x82\xa2\x83\x47\x83\x4e\x83\x58\x83\x7c\x81\x5b\x83\x67\x82\xc9\x92"
+     "\x75\x82\xab\x8a\xb7\x82\xed\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x82\xaa\x81\x41\x92\xe2\x93\x64\x82"
+     "\xc5\x8e\xb8\x82\xed\x82\xea\x82\xe9\x82\xb1\x82\xc6\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7"}};
 inline constexpr ToolText kLfOnlyWarning{
     "lines end only at CR LF or a lone CR; this file holds LF but no CR and converts as one line "
     "(--line-ends=any ends lines at LF too)",

@@ -79,6 +79,17 @@ ErrorCode TranslateErrno(int err, const std::string& path) { return {WindowsCode
 
 int ToFd(FileHandle file) { return static_cast<int>(file); }
 
+// `call` again for as long as a signal interrupts it (EINTR): a caught or stopping signal may
+// interrupt any call that waits, on file systems over a network or in user space too.
+template <typename Call>
+auto Retried(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -97,18 +108,22 @@ std::string RandomReplacementName() {
 // Whether `fd` is still the file at `path`: a sweep of another run may have removed the path.
 bool StillNamed(int fd, const std::string& path) {
   struct stat opened, named;
-  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+  return Retried([&] { return fstat(fd, &opened); }) == 0 &&
+         Retried([&] { return lstat(path.c_str(), &named); }) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // Whether `fd` could be locked because no process holds the file; on a file system without
 // locks nothing counts as abandoned.
-bool LockedNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool LockedNow(int fd) {
+  return Retried([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
 
 // The export itself opened for writing and cut to zero length; *temp_path names it, which tells
 // the replacement that there is nothing to move.
 ErrorCode OpenInPlace(const std::string& path, std::string* temp_path, FileHandle* file) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  const int fd =
+      Retried([&] { return open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC); });
   if (fd < 0) return TranslateErrno(errno, path);
   *temp_path = path;
   *file = fd;
@@ -133,7 +148,7 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(bool maps_files) : maps_files_(maps_files) {}
 
   ErrorCode OpenForReading(const std::string& path, FileHandle* file) override {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = Retried([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0) return TranslateErrno(errno, path);
     // A folder opens for reading on POSIX; Windows refuses it with "access denied".
     struct stat info;
@@ -152,10 +167,10 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
-    ssize_t got;
-    do {
-      got = read(ToFd(file), buffer, size);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = Retried([&] { return read(ToFd(file), buffer, size); });
+    // A read's EPIPE (some file systems in user space give it) is a failed read; the Windows
+    // code of a broken pipe would read as the end of the input.
+    if (got < 0 && errno == EPIPE) return {error::kReadFault, EPIPE};
     if (got < 0) return TranslateErrno(errno, {});
     *count = static_cast<std::size_t>(got);
     return error::kSuccess;
@@ -177,19 +192,24 @@ class PosixFileSystem : public FileSystem {
                               FileHandle* file) override {
     // An existing file must be one we could open for writing; a symbolic link is not followed,
     // since the rename replaces the link itself.
-    const int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int probe = Retried(
+        [&] { return open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
     if (probe >= 0) {
       close(probe);
     } else if (errno != ENOENT && errno != ELOOP) {
       return TranslateErrno(errno, path);
     }
+    // The mode of the file replaced is part of what the replacement keeps: not knowing it fails.
     struct stat existing;
-    const bool replaces_a_file = lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const bool exists = Retried([&] { return lstat(path.c_str(), &existing); }) == 0;
+    if (!exists && errno != ENOENT) return TranslateErrno(errno, path);
+    const bool replaces_a_file = exists && S_ISREG(existing.st_mode);
     const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + RandomReplacementName();
-      const int fd =
-          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const int fd = Retried([&] {
+        return open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      });
       if (fd < 0) {
         if (errno == EEXIST) continue;
         // A folder that lets its files be written but no file be made (set up so for its
@@ -199,30 +219,52 @@ class PosixFileSystem : public FileSystem {
         }
         return TranslateErrno(errno, path);
       }
+      // A file made but not to be used goes again, and the creation fails with `err`.
+      int lock = -1;
+      const auto abandon = [&](int err) {
+        if (lock >= 0) close(lock);
+        close(fd);
+        unlink(candidate.c_str());
+        return TranslateErrno(err, path);
+      };
       // The replaced file keeps its permission bits, and its group where this process may
       // set it; a new file gets what the umask gives.
       if (replaces_a_file) {
-        fchmod(fd, existing.st_mode & 0777);
+        if (Retried([&] { return fchmod(fd, existing.st_mode & 0777); }) != 0) {
+          return abandon(errno);
+        }
         if (fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
           // not a member of that group: the file keeps the process's own group
         }
       }
       // A live run holds a lock on its temporary file, on a descriptor of its own that stays
       // open until the file is moved into place or deleted: Close must not let a sweep take it.
-      // Between open and lock another run's sweep may take the file; then try another name.
-      const int lock = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      const bool locked = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0;
-      if (lock >= 0 && (!locked && errno == EWOULDBLOCK)) {
+      // A file that cannot be locked could be taken by another run's sweep while it is
+      // written, so the lock is part of its creation. Between open and lock another run's sweep
+      // may take the file (it is gone, or that sweep holds it); then try another name. On a
+      // file system without locks no sweep takes anything.
+      lock = Retried([&] { return open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+      if (lock < 0) {
+        if (errno == ENOENT) {
+          close(fd);
+          continue;
+        }
+        return abandon(errno);
+      }
+      if (Retried([&] { return flock(lock, LOCK_EX | LOCK_NB); }) != 0) {
+        if (errno == EWOULDBLOCK) {
+          close(lock);
+          close(fd);
+          continue;
+        }
+        if (errno != EOPNOTSUPP) return abandon(errno);
+      }
+      if (!StillNamed(fd, candidate)) {
         close(lock);
         close(fd);
         continue;
       }
-      if (!StillNamed(fd, candidate)) {
-        if (lock >= 0) close(lock);
-        close(fd);
-        continue;
-      }
-      if (lock >= 0) {
+      {
         const std::lock_guard<std::mutex> guard(locks_mutex_);
         locks_[candidate] = lock;
       }
@@ -234,16 +276,17 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Sync(FileHandle file) override {
-    if (fsync(ToFd(file)) != 0) return TranslateErrno(errno, {});
+    if (Retried([&] { return fsync(ToFd(file)); }) != 0) return TranslateErrno(errno, {});
     return error::kSuccess;
   }
 
   ErrorCode SyncFolderOf(const std::string& path) override {
     const std::string folder = FolderOf(path);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        Retried([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return TranslateErrno(errno, path);
     // Some file systems cannot sync a folder (EINVAL): their entries are as durable as it gets.
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const bool synced = Retried([&] { return fsync(fd); }) == 0 || errno == EINVAL;
     const int err = errno;
     close(fd);
     return synced ? error::kSuccess : TranslateErrno(err, path);
@@ -257,12 +300,14 @@ class PosixFileSystem : public FileSystem {
     while (const dirent* entry = readdir(dir)) {
       if (!IsReplacementName(entry->d_name, kPosixReplacementName)) continue;
       const std::string candidate = folder + "/" + entry->d_name;
-      const int fd = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      const int fd = Retried(
+          [&] { return open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
       if (fd < 0) continue;  // gone meanwhile, or no regular file of ours
       struct stat info;
       // Only a regular file that no process holds, still under that name, once it is locked.
       if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockedNow(fd) &&
-          StillNamed(fd, candidate) && unlink(candidate.c_str()) != 0 && errno != ENOENT &&
+          StillNamed(fd, candidate) && Retried([&] { return unlink(candidate.c_str()); }) != 0 &&
+          errno != ENOENT &&
           first_failure == error::kSuccess) {
         first_failure = TranslateErrno(errno, candidate);
       }
@@ -299,22 +344,37 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode RenameOver(const std::string& from, const std::string& to) override {
-    const int result = rename(from.c_str(), to.c_str());
-    const int err = errno;
+    bool interrupted = false;
+    int result;
+    while ((result = rename(from.c_str(), to.c_str())) != 0 && errno == EINTR) interrupted = true;
+    int err = errno;
+    // An interrupted move may have been made before the signal came: the file at `to` is
+    // then the one this process holds the lock of.
+    if (result != 0 && err == ENOENT && interrupted && MovedTo(from, to)) result = 0;
     ReleaseLock(from);
     if (result != 0) return TranslateErrno(err, to);
     return error::kSuccess;
   }
 
   ErrorCode Delete(const std::string& path) override {
-    const int result = unlink(path.c_str());
+    bool interrupted = false;
+    int result;
+    while ((result = unlink(path.c_str())) != 0 && errno == EINTR) interrupted = true;
     const int err = errno;
     ReleaseLock(path);
-    if (result != 0) return TranslateErrno(err, path);
+    // An interrupted unlink may have been made before the signal came.
+    if (result != 0 && !(interrupted && err == ENOENT)) return TranslateErrno(err, path);
     return error::kSuccess;
   }
 
  private:
+  // Whether the file at `to` is the temporary file `from` whose lock this process holds.
+  bool MovedTo(const std::string& from, const std::string& to) {
+    const std::lock_guard<std::mutex> guard(locks_mutex_);
+    const auto it = locks_.find(from);
+    return it != locks_.end() && StillNamed(it->second, to);
+  }
+
   void ReleaseLock(const std::string& temp_path) {
     const std::lock_guard<std::mutex> guard(locks_mutex_);
     if (const auto it = locks_.find(temp_path); it != locks_.end()) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/file_system.h"
@@ -167,14 +169,32 @@ class Win32FileSystem : public FileSystem {
       return error::kSuccess;
     }
     const DWORD code = GetLastError();
+    // A write-through move that fails once made (its flush to the disk) leaves the new file in
+    // place: not a failed move, but one that may not survive a power cut. SyncFolderOf, which
+    // comes after the move, reports it.
+    if (GetFileAttributesW(wide_from.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND &&
+        GetFileAttributesW(wide_to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      const std::lock_guard<std::mutex> guard(unflushed_mutex_);
+      unflushed_moves_[to] = code;
+      return error::kSuccess;
+    }
     // A viewer that holds the export open, letting others read and write it but not replace it,
     // refuses the move: the export is then written in place, as the plain creation would.
     if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) return code;
     return WriteInPlace(wide_from, wide_to) ? ErrorCode(error::kSuccess) : ErrorCode(code);
   }
 
-  // The write-through move reaches the disk with its folder entry.
-  ErrorCode SyncFolderOf(const std::string&) override { return error::kSuccess; }
+  // The write-through move reaches the disk with its folder entry; what is left to tell is a
+  // move whose flush failed (RenameOver).
+  ErrorCode SyncFolderOf(const std::string& path) override {
+    const std::lock_guard<std::mutex> guard(unflushed_mutex_);
+    const auto it = unflushed_moves_.find(path);
+    if (it == unflushed_moves_.end()) return error::kSuccess;
+    const ErrorCode code = it->second;
+    unflushed_moves_.erase(it);
+    return code;
+  }
 
   ErrorCode Delete(const std::string& path) override {
     if (!DeleteFileW(WidePath(path).c_str())) return GetLastError();
@@ -203,6 +223,11 @@ class Win32FileSystem : public FileSystem {
     FindClose(search);
     return error::kSuccess;
   }
+
+ private:
+  // The moves made whose flush failed, by the path moved to, until SyncFolderOf tells them.
+  std::mutex unflushed_mutex_;
+  std::map<std::string, ErrorCode> unflushed_moves_;
 };
 
 }  // namespace
