@@ -79,7 +79,11 @@ echo "ulimit -f, standard output: $(cat "$root/stderr")"
 # Too few descriptors for the lock of the temporary file (the source is closed by then).
 fresh
 status=0
-(ulimit -n 4 && "$batch" "$root/mid.csv" "$root/work/out.kvn") 2>"$root/stderr" || status=$?
+(
+  # Only the standard streams open, whatever the test's parent left open to it.
+  for fd in $(ls /proc/$BASHPID/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+  ulimit -n 4 && "$batch" "$root/mid.csv" "$root/work/out.kvn"
+) 2>"$root/stderr" || status=$?
 expect "ulimit -n 4" 1 "cannot create" "$root/earlier.kvn"
 
 # A non-blocking standard input that has nothing yet: the run waits for it.
@@ -135,7 +139,7 @@ for delay in 0.005 0.01 0.015 0.02 0.025 0.03 0.035 0.04 0.05 0.06 0.08 0.1; do
     cp "$root/big.csv" "$root/cut.csv"
     status=0
     # (in a shell of its own, whose note of the signal goes nowhere)
-    ("$batch" "$root/cut.csv" "$root/work/out.kvn" 2>"$root/stderr") 2>/dev/null &
+    ("$batch" "$root/cut.csv" "$root/work/out.kvn" 2>"$root/stderr"; exit $?) 2>/dev/null &
     runner=$!
     sleep "$delay"
     truncate -s 1000 "$root/cut.csv"
