@@ -121,7 +121,10 @@ check_run() {
   # strace counts each thread's calls apart: the Nth write of a writer thread is also the
   # main thread's Nth, which may be the message itself.
   local told=1
-  grep -q '^[0-9]* write(2, .*INJECTED' "$root/strace.out" && told=0
+  # (A call that another thread's call interrupts in the trace ends on a "resumed" line.)
+  awk '/ write\(2, / { if (/INJECTED/) hit = 1; else if (/unfinished/) held[$1] = 1 }
+       /<\.\.\. write resumed>/ { if (held[$1] && /INJECTED/) hit = 1; delete held[$1] }
+       END { exit !hit }' "$root/strace.out" && told=0
   local left
   left="$(ls -A "$root/work" | tr '\n' ' ')"
   [ "$left" = "out.kvn " ] || fail "$what: left beside the export: $left"
