@@ -20,6 +20,8 @@ batch="$(realpath "$1")"
 root="$(mktemp -d /tmp/csv2kvn-limits-XXXXXX)"
 trap 'rm -rf "$root"' EXIT
 ulimit -c 0
+# LeakSanitizer cannot run under a tracer (an ASan build of the program, under strace).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -76,15 +78,18 @@ status=0
 [ "$(wc -l <"$root/stderr")" -eq 1 ] || fail "ulimit -f, standard output: $(cat "$root/stderr")"
 echo "ulimit -f, standard output: $(cat "$root/stderr")"
 
-# Too few descriptors for the lock of the temporary file (the source is closed by then).
-fresh
-status=0
-(
-  # Only the standard streams open, whatever the test's parent left open to it.
-  for fd in $(ls /proc/$BASHPID/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
-  ulimit -n 4 && "$batch" "$root/mid.csv" "$root/work/out.kvn"
-) 2>"$root/stderr" || status=$?
-expect "ulimit -n 4" 1 "cannot create" "$root/earlier.kvn"
+# Too few descriptors for the lock of the temporary file (the source is closed by then). A
+# sanitizer's runtime needs descriptors of its own: not under a sanitizer.
+if ! grep -q __asan_init "$batch"; then
+  fresh
+  status=0
+  (
+    # Only the standard streams open, whatever the test's parent left open to it.
+    for fd in $(ls /proc/$BASHPID/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+    ulimit -n 4 && "$batch" "$root/mid.csv" "$root/work/out.kvn"
+  ) 2>"$root/stderr" || status=$?
+  expect "ulimit -n 4" 1 "cannot create" "$root/earlier.kvn"
+fi
 
 # A non-blocking standard input that has nothing yet: the run waits for it.
 if command -v python3 >/dev/null; then

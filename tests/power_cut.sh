@@ -37,6 +37,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 ulimit -c 0
+# LeakSanitizer cannot run under a tracer (an ASan build of the program, under strace).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir "$mnt"
 truncate -s 96M "$root/fs.img"
 mkfs.ext4 -q -F "$root/fs.img" || { echo "cannot make an ext4 image: skipped"; exit 77; }

@@ -23,6 +23,8 @@ bound="${2:-4}"
 root="$(mktemp -d /tmp/csv2kvn-syscall-faults-XXXXXX)"
 trap '[ -n "${KEEP:-}" ] || rm -rf "$root"' EXIT
 ulimit -c 0
+# LeakSanitizer cannot run under a tracer (an ASan build of the program, under strace).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 if ! command -v strace >/dev/null; then
   echo "strace is not installed: skipped"
@@ -99,10 +101,21 @@ occurrences() {
       if (pid == main && !started) { before[call]++; next }
       seen[pid, call]++
       n = seen[pid, call] + (pid == main ? before[call] : 0)
-      if (seen[pid, call] > bound) next
-      # Memory, not files: a mapping of no file counts, but is not failed.
+      # Memory, not files: a mapping of no file counts, but is not failed; nor does a pipe
+      # (the program makes none: a sanitizer'"'"'s runtime tests memory through one of its own).
       if ($0 ~ /MAP_ANONYMOUS/) next
+      if (call ~ /^pipe/) {
+        fds = $0; sub(/^[^[]*\[/, "", fds); sub(/\].*/, "", fds)
+        split(fds, pair, ", "); pipe_fd[pid, pair[1]] = 1; pipe_fd[pid, pair[2]] = 1
+        next
+      }
+      fd = $0; sub(/^[0-9]+ +[a-z0-9_]+\(/, "", fd); sub(/[^0-9].*/, "", fd)
+      if (fd != "" && ((pid, fd) in pipe_fd)) {
+        if (call == "close") delete pipe_fd[pid, fd]
+        next
+      }
       if (pid != main && n <= before[call]) next
+      if (++kept[pid, call] > bound) next
       if (!((call, n) in listed)) { listed[call, n] = 1; print call, n }
     }' "$root/real.trace" | sort -u
 }
