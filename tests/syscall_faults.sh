@@ -112,11 +112,20 @@ occurrences() {
       fd = $0; sub(/^[0-9]+ +[a-z0-9_]+\(/, "", fd); sub(/[^0-9].*/, "", fd)
       if (fd != "" && ((pid, fd) in pipe_fd)) {
         if (call == "close") delete pipe_fd[pid, fd]
+        # The same number in another thread would fail this call too: not tried.
+        on_pipe[call, n] = 1
         next
       }
       if (pid != main && n <= before[call]) next
       if (++kept[pid, call] > bound) next
-      if (!((call, n) in listed)) { listed[call, n] = 1; print call, n }
+      listed[call, n] = 1
+    }
+    END {
+      for (key in listed) {
+        if (key in on_pipe) continue
+        split(key, part, SUBSEP)
+        print part[1], part[2]
+      }
     }' "$root/real.trace" | sort -u
 }
 
