@@ -7,6 +7,8 @@
 #   - the export is byte for byte the earlier one or the new one;
 #   - a run that exited 0 before the cut, or that was cut after its folder's sync, left the new
 #     one;
+#   - a run cut once its move was made exits 0, with one warning line at most: the new export is
+#     in place, only its durability is in doubt;
 #   - the next conversion in that folder leaves no temporary file behind (it sweeps the cut
 #     run's leftover).
 # Cuts come right after each call of the write sequence that a trace of a real run finds (the
@@ -120,13 +122,15 @@ pinned_calls() {
 for name in small large; do
   mapfile -t sequence < <(pinned_calls "$name")
   last_sync="$(printf '%s\n' "${sequence[@]}" | grep '^fsync ' | tail -n 1)"
+  moved=0
   for entry in "${sequence[@]}"; do
+    [[ "$entry" == rename* ]] && moved=1
     read -r call n <<<"$entry"
     prepare
     rm -f "$root/held.trace"
     strace -f -qq -o "$root/held.trace" -e trace="$call" \
       -e inject="$call:delay_exit=1s:when=$n" "$batch" "$root/$name.csv" "$folder/out.kvn" \
-      2>/dev/null &
+      2>"$root/held.stderr" &
     runner=$!
     # Held once the call has returned in the kernel.
     until grep -q DELAYED "$root/held.trace" 2>/dev/null; do
@@ -140,7 +144,11 @@ for name in small large; do
     fi
     cut_power
     # The held call returns after its delay, and the run goes on against the dead file system.
-    wait "$runner" 2>/dev/null
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+    if [ "$moved" -eq 1 ] && { [ "$status" -ne 0 ] || [ "$(wc -l <"$root/held.stderr")" -gt 1 ]; }; then
+      fail "$name: cut after $call #$n, once moved: status $status: $(cat "$root/held.stderr")"
+    fi
     remount || break
     must_be_new=0
     [ "$entry" = "$last_sync" ] && must_be_new=1
