@@ -22,6 +22,7 @@
 #include "platform/file_system.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
+#include "platform/replacement_file.h"
 #include "platform/standard_input.h"
 #include "platform/text.h"
 #include "platform/user_language.h"
@@ -143,6 +144,12 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
       // The default export lies beside the program, where a person would not look for it.
       Tell(Say(texts::kWroteDefault, language, {destination.path.bytes()}));
     }
+  } catch (const NotDurableFailure& failure) {
+    // The export is the new one: the conversion did not fail, but its durability is unknown.
+    Tell(Say(texts::kWarning, language) + ": " +
+         Say(texts::kNotDurableWarning, language, {failure.path().bytes()}) + ": " +
+         DescribeFailure(failure, language));
+    return 0;
   } catch (const ModelLimitFailure& failure) {
     Tell(DescribeRefusal(failure, invocation.source.bytes(), export_path.bytes(), language) +
          LineEndHint(file_system, failure, invocation, language));

@@ -43,3 +43,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth l
 
 # scripts/fuzz-coverage: the fuzz targets built for coverage, and LLVM's profile tools.
 COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)
+
+# The reliability tests of the real kernel's faults: strace for the system-call fault sweep and
+# the held power cuts, an ext4 image on a loop device (e2fsprogs, util-linux's losetup) cut by
+# xfs_io's shutdown (xfsprogs), python3 for a non-blocking standard input.
+RELIABILITY_PACKAGES=(strace e2fsprogs xfsprogs util-linux python3)

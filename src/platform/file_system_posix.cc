@@ -80,6 +80,17 @@ ErrorCode TranslateErrno(int err, const std::string& path) { return {WindowsCode
 
 int ToFd(FileHandle file) { return static_cast<int>(file); }
 
+// `call` again for as long as a signal interrupts it (EINTR): a caught or stopping signal may
+// interrupt any call that waits, on file systems over a network or in user space too.
+template <typename Call>
+auto Retried(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -98,18 +109,22 @@ std::string RandomReplacementName() {
 // Whether `fd` is still the file at `path`: a sweep of another run may have removed the path.
 bool StillNamed(int fd, const std::string& path) {
   struct stat opened, named;
-  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+  return Retried([&] { return fstat(fd, &opened); }) == 0 &&
+         Retried([&] { return lstat(path.c_str(), &named); }) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // Whether `fd` could be locked because no process holds the file; on a file system without
 // locks nothing counts as abandoned.
-bool LockedNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool LockedNow(int fd) {
+  return Retried([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
 
 // The export itself opened for writing at its start, its content kept until it is overwritten;
 // *temp_path names it, which tells the replacement that there is nothing to move.
 ErrorCode OpenInPlace(const Path& path, Path* temp_path, FileHandle* file) {
-  const int fd = open(path.native().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd =
+      Retried([&] { return open(path.native().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC); });
   if (fd < 0) return TranslateErrno(errno, path.native());
   *temp_path = path;
   *file = fd;
@@ -123,7 +138,8 @@ bool LooksLikeOurLeftover(int fd, const ContentMark& mark) {
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
   if (info.st_size == 0) return true;
   std::string head(mark.bytes.size(), '\0');
-  const ssize_t got = pread(fd, head.data(), head.size(), static_cast<off_t>(mark.offset));
+  const ssize_t got = Retried(
+      [&] { return pread(fd, head.data(), head.size(), static_cast<off_t>(mark.offset)); });
   return got == static_cast<ssize_t>(head.size()) && head == mark.bytes;
 }
 
@@ -173,7 +189,8 @@ class PosixFileSystem : public FileSystem {
     const std::string& path = given.native();
     // Opened so that the open cannot wait (a FIFO without a writer would, for ever), and the kind
     // then checked on the descriptor itself, so that no other file can take the name between.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        Retried([&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) {
       // A socket cannot be opened at all; it is refused as every other file that is none.
       if (errno == ENXIO) return {error::kAccessDenied, ENXIO};
@@ -209,10 +226,10 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
-    ssize_t got;
-    do {
-      got = read(ToFd(file), buffer, size);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = Retried([&] { return read(ToFd(file), buffer, size); });
+    // A read's EPIPE (some file systems in user space give it) is a failed read; the Windows
+    // code of a broken pipe would read as the end of the input.
+    if (got < 0 && errno == EPIPE) return {error::kReadFault, EPIPE};
     if (got < 0) return TranslateErrno(errno, {});
     *count = static_cast<std::size_t>(got);
     return error::kSuccess;
@@ -234,21 +251,26 @@ class PosixFileSystem : public FileSystem {
     const std::string& path = target.native();
     // An existing file must be one we could open for writing; a symbolic link is not followed,
     // since the rename replaces the link itself.
-    const int probe = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int probe = Retried(
+        [&] { return open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
     if (probe >= 0) {
       close(probe);
     } else if (errno != ENOENT && errno != ELOOP) {
       return TranslateErrno(errno, path);
     }
+    // The mode of the file replaced is part of what the replacement keeps: not knowing it fails.
     struct stat existing;
-    const bool replaces_a_file = lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const bool exists = Retried([&] { return lstat(path.c_str(), &existing); }) == 0;
+    if (!exists && errno != ENOENT) return TranslateErrno(errno, path);
+    const bool replaces_a_file = exists && S_ISREG(existing.st_mode);
     const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + RandomReplacementName();
       // An interrupt now would miss the new file: it waits until the file is registered.
       const InterruptsDeferred deferred;
-      const int fd =
-          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const int fd = Retried([&] {
+        return open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      });
       if (fd < 0) {
         if (errno == EEXIST) continue;
         // A folder that lets its files be written but no file be made (set up so for its
@@ -258,26 +280,48 @@ class PosixFileSystem : public FileSystem {
         }
         return TranslateErrno(errno, path);
       }
+      // A file made but not to be used goes again, and the creation fails with `err`.
+      int lock = -1;
+      const auto abandon = [&](int err) {
+        if (lock >= 0) close(lock);
+        close(fd);
+        unlink(candidate.c_str());
+        return TranslateErrno(err, path);
+      };
       // The replaced file keeps its permission bits, and its group where this process may
       // set it; a new file gets what the umask gives.
       if (replaces_a_file) {
-        fchmod(fd, existing.st_mode & 0777);
+        if (Retried([&] { return fchmod(fd, existing.st_mode & 0777); }) != 0) {
+          return abandon(errno);
+        }
         if (fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
           // not a member of that group: the file keeps the process's own group
         }
       }
       // A live run holds a lock on its temporary file, on a descriptor of its own that stays
       // open until the file is moved into place or deleted: Close must not let a sweep take it.
-      // Between open and lock another run's sweep may take the file; then try another name.
-      const int lock = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      const bool locked = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0;
-      if (lock >= 0 && (!locked && errno == EWOULDBLOCK)) {
-        close(lock);
-        close(fd);
-        continue;
+      // A file that cannot be locked could be taken by another run's sweep while it is
+      // written, so the lock is part of its creation. Between open and lock another run's sweep
+      // may take the file (it is gone, or that sweep holds it); then try another name. On a
+      // file system without locks no sweep takes anything.
+      lock = Retried([&] { return open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+      if (lock < 0) {
+        if (errno == ENOENT) {
+          close(fd);
+          continue;
+        }
+        return abandon(errno);
+      }
+      if (Retried([&] { return flock(lock, LOCK_EX | LOCK_NB); }) != 0) {
+        if (errno == EWOULDBLOCK) {
+          close(lock);
+          close(fd);
+          continue;
+        }
+        if (errno != EOPNOTSUPP) return abandon(errno);
       }
       if (!StillNamed(fd, candidate)) {
-        if (lock >= 0) close(lock);
+        close(lock);
         close(fd);
         continue;
       }
@@ -307,17 +351,18 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode Sync(FileHandle file) override {
-    if (fsync(ToFd(file)) != 0) return TranslateErrno(errno, {});
+    if (Retried([&] { return fsync(ToFd(file)); }) != 0) return TranslateErrno(errno, {});
     return error::kSuccess;
   }
 
   ErrorCode SyncFolderOf(const Path& target) override {
     const std::string& path = target.native();
     const std::string folder = FolderOf(path);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        Retried([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return TranslateErrno(errno, path);
     // Some file systems cannot sync a folder (EINVAL): their entries are as durable as it gets.
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const bool synced = Retried([&] { return fsync(fd); }) == 0 || errno == EINVAL;
     const int err = errno;
     close(fd);
     return synced ? error::kSuccess : TranslateErrno(err, path);
@@ -332,11 +377,12 @@ class PosixFileSystem : public FileSystem {
     while (const dirent* entry = readdir(dir)) {
       if (!IsReplacementName(entry->d_name, kPosixReplacementName)) continue;
       const std::string candidate = folder + "/" + entry->d_name;
-      const int fd = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      const int fd = Retried(
+          [&] { return open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
       if (fd < 0) continue;  // gone meanwhile, or no regular file of ours
       // Only a file of ours that no process holds, still under that name, once it is locked.
       if (LooksLikeOurLeftover(fd, mark) && LockedNow(fd) && StillNamed(fd, candidate) &&
-          unlink(candidate.c_str()) != 0 && errno != ENOENT &&
+          Retried([&] { return unlink(candidate.c_str()); }) != 0 && errno != ENOENT &&
           first_failure == error::kSuccess) {
         first_failure = TranslateErrno(errno, candidate);
       }
@@ -375,18 +421,30 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode RenameOver(const Path& from, const Path& to) override {
-    const int result = rename(from.native().c_str(), to.native().c_str());
+    bool interrupted = false;
+    int result;
+    while ((result = rename(from.native().c_str(), to.native().c_str())) != 0 && errno == EINTR) {
+      interrupted = true;
+    }
     const int err = errno;
+    // An interrupted move may have been made before the signal came: the file at `to` is
+    // then the one this process holds the lock of.
+    if (result != 0 && err == ENOENT && interrupted && MovedTo(from.native(), to.native())) {
+      result = 0;
+    }
     Unregister(from.native());
     if (result != 0) return TranslateErrno(err, to.native());
     return error::kSuccess;
   }
 
   ErrorCode Delete(const Path& path) override {
-    const int result = unlink(path.native().c_str());
+    bool interrupted = false;
+    int result;
+    while ((result = unlink(path.native().c_str())) != 0 && errno == EINTR) interrupted = true;
     const int err = errno;
     Unregister(path.native());
-    if (result != 0) return TranslateErrno(err, path.native());
+    // An interrupted unlink may have been made before the signal came.
+    if (result != 0 && !(interrupted && err == ENOENT)) return TranslateErrno(err, path.native());
     return error::kSuccess;
   }
 
@@ -447,6 +505,13 @@ class PosixFileSystem : public FileSystem {
         temporary.fd = -1;
       }
     }
+  }
+
+  // Whether the file at `to` is the temporary file `from` whose lock this process holds.
+  bool MovedTo(const std::string& from, const std::string& to) {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    const auto it = temporaries_.find(from);
+    return it != temporaries_.end() && it->second.lock >= 0 && StillNamed(it->second.lock, to);
   }
 
   void Unregister(const std::string& name) {

@@ -237,11 +237,29 @@ class Win32FileSystem : public FileSystem {
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     const DWORD code = moved ? 0 : GetLastError();
     Unregister(from.native());
+    // A write-through move that fails once made (its flush to the disk) leaves the new file in
+    // place: not a failed move, but one that may not survive a power cut. SyncFolderOf, which
+    // comes after the move, reports it.
+    if (code != 0 && GetFileAttributesW(from.native().c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND &&
+        GetFileAttributesW(to.native().c_str()) != INVALID_FILE_ATTRIBUTES) {
+      const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+      unflushed_moves_[to.native()] = code;
+      return error::kSuccess;
+    }
     return code;
   }
 
-  // The write-through move reaches the disk with its folder entry.
-  ErrorCode SyncFolderOf(const Path&) override { return error::kSuccess; }
+  // The write-through move reaches the disk with its folder entry; what is left to tell is a
+  // move whose flush failed (RenameOver).
+  ErrorCode SyncFolderOf(const Path& path) override {
+    const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+    const auto it = unflushed_moves_.find(path.native());
+    if (it == unflushed_moves_.end()) return error::kSuccess;
+    const ErrorCode code = it->second;
+    unflushed_moves_.erase(it);
+    return code;
+  }
 
   ErrorCode Delete(const Path& path) override {
     const BOOL deleted = DeleteFileW(path.native().c_str());
@@ -359,6 +377,8 @@ class Win32FileSystem : public FileSystem {
   };
   std::mutex temporaries_mutex_;
   std::map<std::wstring, Temporary> temporaries_;
+  // The moves made whose flush failed, by the name moved to, until SyncFolderOf tells them.
+  std::map<std::wstring, ErrorCode> unflushed_moves_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/interrupts.h"
@@ -28,7 +29,15 @@ void OnInterrupt(int signal_number) {
   raise(signal_number);
 }
 
+// Whether a thread has taken SIGBUS: each thread that touches the cut mapping takes its own.
+std::atomic<bool> bus_error_taken{false};
+
 void OnBusError(int signal_number) {
+  // Only the first thread removes the files and says why; the others wait for it to end the
+  // process, so that the line comes once.
+  if (bus_error_taken.exchange(true)) {
+    while (true) pause();
+  }
   ForEachFileRemovedOnInterrupt(RemoveFile);
   if (bus_error_message && !bus_error_message->empty()) {
     [[maybe_unused]] const ssize_t written =
@@ -46,6 +55,9 @@ void InstallInterruptCleanup(std::string message_on_bus_error) {
   bus.sa_handler = OnBusError;
   sigemptyset(&bus.sa_mask);
   sigaction(SIGBUS, &bus, nullptr);
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like any
+  // failed write, instead of ending the process and leaving its temporary file.
+  signal(SIGXFSZ, SIG_IGN);
   struct sigaction action = {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);

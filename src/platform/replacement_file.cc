@@ -73,7 +73,9 @@ void ReplacementFile::Commit() {
   }
   committed_ = true;
   // The new file is in place; a failure here means it may not survive a crash, and says so.
-  CheckIo(file_system_.SyncFolderOf(path_), FileOperation::kSync, path_);
+  if (const ErrorCode synced = file_system_.SyncFolderOf(path_); synced != error::kSuccess) {
+    throw NotDurableFailure(synced, FileOperation::kSync, path_);
+  }
 }
 
 void ReplacementFile::StartWrite() {

@@ -10,10 +10,17 @@
 #include <thread>
 
 #include "platform/failure.h"
-
 #include "platform/file_system.h"
 
 namespace csv2kvn {
+
+/// A failure after the new file was moved into place (the folder's sync, or its opening): the
+/// file at the path is the new one, but it may not survive a crash or a power cut. Not a failed
+/// replacement: the programs say so as a warning.
+class NotDurableFailure : public IoFailure {
+ public:
+  using IoFailure::IoFailure;
+};
 
 /// The new content of the file at `path`, `size` bytes beginning with `mark`, written through a
 /// large buffer into a temporary file beside it and moved over `path` by Commit once everything
@@ -47,7 +54,7 @@ class ReplacementFile {
   void Append(std::string_view bytes);
 
   /// Writes what is buffered, syncs and closes the file, moves it over `path` and syncs the
-  /// folder. Throws IoFailure; a failed folder sync comes after the move.
+  /// folder. Throws IoFailure before the move, NotDurableFailure when the folder's sync fails.
   void Commit();
 
  private:

@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -32,6 +33,22 @@ ErrorCode IdentifyStandardInput(FileIdentity* identity) {
   return error::kSuccess;
 }
 
+// Whether a read of standard input that failed with `err` is to be tried again: a signal
+// interrupted it, or the input is non-blocking (a descriptor shared with a program that set
+// O_NONBLOCK) and has nothing yet, which is then waited for.
+bool ReadAgain(int err) {
+#ifdef _WIN32
+  return err == EINTR;
+#else
+  if (err == EINTR) return true;
+  if (err != EAGAIN && err != EWOULDBLOCK) return false;
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
+  }
+  return true;
+#endif
+}
+
 // Standard input, through C's stdin, for the path "-".
 class StandardInputFileSystem : public FileSystemWrapper {
  public:
@@ -50,10 +67,16 @@ class StandardInputFileSystem : public FileSystemWrapper {
   }
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
     if (file != kStandardInput) return target().Read(file, buffer, size, count);
-    *count = std::fread(buffer, 1, size, stdin);
-    // fread stops short only at the end or at a failure.
-    if (*count < size && std::ferror(stdin)) return {error::kReadFault, errno};
-    return error::kSuccess;
+    // fread stops short only at the end or at a failure; what it read before a failure counts.
+    *count = 0;
+    while (true) {
+      errno = 0;
+      *count += std::fread(buffer + *count, 1, size - *count, stdin);
+      if (*count == size || !std::ferror(stdin)) return error::kSuccess;
+      const int err = errno;
+      if (!ReadAgain(err)) return {error::kReadFault, err};
+      std::clearerr(stdin);
+    }
   }
   std::unique_ptr<MappedFile> MapForReading(FileHandle file) override {
     return file == kStandardInput ? nullptr : target().MapForReading(file);
