@@ -17,6 +17,9 @@ constexpr std::size_t kExtensionBytes = 4;
 // A ReplacementFile-like sink that collects the content in memory.
 class StringOut {
  public:
+  /// The whole content's room at once: growing by doubling would hold the old and the new
+  /// buffer together, up to three times the content, at the end.
+  void Reserve(std::uint64_t size) { content_.reserve(static_cast<std::size_t>(size)); }
   char* Extend(std::size_t size) {
     content_.resize(content_.size() + size);
     return content_.data() + content_.size() - size;
@@ -148,6 +151,7 @@ std::string BuildExportFile(std::string_view source_stem, const LineTable& table
                             const Measurement& measurement, int record_length,
                             LineWorkers& workers) {
   StringOut out;
+  out.Reserve(ExportFileSize(table.LineCount(), record_length));
   WriteExportContent(out, workers, source_stem, table, measurement, record_length);
   return out.Take();
 }

@@ -16,8 +16,19 @@
 
 namespace csv2kvn {
 
-/// False when a test has made thread starts fail (ThreadStartFailuresForTesting).
+/// False when a test has made thread starts fail (ThreadStartFailuresForTesting), or when too
+/// little memory is left (ThreadMemoryAvailable).
 bool ThreadStartAllowed();
+
+/// The address space that a thread leaves to the rest of the run at the least: more than a
+/// conversion to a file needs once its input is loaded (its buffers, the table of lines).
+inline constexpr std::size_t kThreadStartReserve = std::size_t{64} << 20;
+
+/// Whether one more thread fits: its stack and kThreadStartReserve within what the process's
+/// limit (`ulimit -v`) leaves. Threads get small stacks and share one heap, so that a limit
+/// that fits the run without threads fits it with the threads that start under it, and a run
+/// that succeeds under a limit succeeds under every larger one. Sets that up on its first call.
+bool ThreadMemoryAvailable();
 
 /// Starts `work` on a new thread in *thread; false, with *thread left empty, when the system
 /// refuses (no memory or address space for its stack, too many threads). The thread takes no
