@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::size_t kExtensionBytes = 4;
 
+// Records are made and written in batches of 1 MiB (16 units of line work), the size of the
+// export file's buffer.
+std::size_t BatchBytes() { return 16 * kLinePartUnit; }
+
 // A ReplacementFile-like sink that collects the content in memory.
 class StringOut {
  public:
@@ -66,14 +70,14 @@ void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const ColumnWidths& column_widths, std::size_t record_length) {
-  constexpr std::size_t kBatchBytes = ReplacementFile::kDefaultBufferSize;
+  const std::size_t batch_bytes = BatchBytes();
   const std::size_t record_size = record_length + kvn::kFrameSize;
-  const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / record_size));
+  const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
   for (int begin = first; begin <= last; begin += lines_per_batch) {
     const int end = std::min(last, begin + lines_per_batch - 1);
     char* batch = out.Extend(static_cast<std::size_t>(end - begin + 1) * record_size);
     const int parts =
-        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, kBatchBytes / 8);
+        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, batch_bytes / 8);
     ForEachLineRange(workers, begin, end, parts, [&](int, int part_first, int part_last) {
       for (int k = part_first; k <= part_last; ++k) {
         FillLineRecord(kvn::kBodyRecord, table.Line(k), column_widths, record_length,
@@ -134,7 +138,7 @@ void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_
 void WriteExportFile(FileSystem& file_system, const std::string& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers) {
-  ReplacementFile file(file_system, export_path);
+  ReplacementFile file(file_system, export_path, BatchBytes());
   WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
 }
