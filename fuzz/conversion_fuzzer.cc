@@ -42,10 +42,10 @@ extern const std::size_t kLinePartUnit = 1024;
 
 namespace {
 
-// Past 8 KiB of lines the measuring takes two cores, past 32 KiB the loading of a mapped file;
-// past 16 KiB the export has two batches.
-constexpr std::size_t kMaxExpandedBytes = std::size_t{32} << 10;
-constexpr std::uint64_t kMaxExportBytes = std::uint64_t{128} << 10;
+// Past 8 KiB of lines the measuring takes two cores; past 16 KiB the export has two batches
+// (and the writer thread), past 4 KiB of a batch its records take two cores.
+constexpr std::size_t kMaxExpandedBytes = std::size_t{16} << 10;
+constexpr std::uint64_t kMaxExportBytes = std::uint64_t{64} << 10;
 constexpr const char* kSource = "data/in.csv";
 constexpr const char* kExport = "out/temp.kvn";
 constexpr const char* kLeftover = "out/.~kvnaaaaaa.tmp";  // a killed run's
