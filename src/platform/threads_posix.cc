@@ -15,14 +15,22 @@ namespace {
 // by default, for work that needs a few KiB.
 constexpr std::size_t kStackBytes = std::size_t{512} << 10;
 
-void LimitThreadMemory() {
+// Sets the stack size of the threads created from now on (std::thread takes the default
+// attributes); returns the one before, 0 where it could not be changed.
+std::size_t SetDefaultStackSize(std::size_t size) {
   pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) == 0) {
-    if (pthread_attr_setstacksize(&attributes, kStackBytes) == 0) {
-      pthread_setattr_default_np(&attributes);  // std::thread takes the default attributes
-    }
-    pthread_attr_destroy(&attributes);
+  if (pthread_getattr_default_np(&attributes) != 0) return 0;
+  std::size_t previous = 0;
+  if (pthread_attr_getstacksize(&attributes, &previous) != 0 ||
+      pthread_attr_setstacksize(&attributes, size) != 0 ||
+      pthread_setattr_default_np(&attributes) != 0) {
+    previous = 0;
   }
+  pthread_attr_destroy(&attributes);
+  return previous;
+}
+
+void LimitThreadMemory() {
   // glibc gives each thread that allocates a heap of its own, reserving 64 MiB of address
   // space for it; the workers allocate little, so they share the main one.
   mallopt(M_ARENA_MAX, 1);
@@ -39,6 +47,12 @@ std::size_t AddressSpaceInUse() {
 }
 
 }  // namespace
+
+SmallThreadStacks::SmallThreadStacks() : previous_(SetDefaultStackSize(kStackBytes)) {}
+
+SmallThreadStacks::~SmallThreadStacks() {
+  if (previous_ != 0) SetDefaultStackSize(previous_);
+}
 
 bool ThreadMemoryAvailable() {
   static std::once_flag limited;

@@ -6,4 +6,7 @@ namespace csv2kvn {
 // not bound per process; only the pages a thread touches are committed.
 bool ThreadMemoryAvailable() { return true; }
 
+SmallThreadStacks::SmallThreadStacks() = default;
+SmallThreadStacks::~SmallThreadStacks() = default;
+
 }  // namespace csv2kvn
