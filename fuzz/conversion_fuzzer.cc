@@ -4,6 +4,12 @@
 // at which the passes run on several cores. The export must be the one the in-memory pipeline
 // makes, or the earlier one after a failure; nothing may be left behind or open.
 //
+// Each input's work is bounded (kMaxExpandedBytes of CSV, kMaxExportBytes of export; an input
+// beyond is rejected), and the model is scaled down by the fuzzer's own line limit and unit of
+// line work: 250 lines in place of 32000, 1 KiB in place of 64 KiB, so that an input of a
+// few KiB reaches the line limit, several cores in each pass, several batches of records and
+// the writer thread, and mutation finds them at hundreds of inputs a second.
+//
 // The description: byte 0 the setup (bit 0 an earlier export, bit 1 planted files, bits 2-3 the
 // read size, bits 4-7 how many threads may start, 15 for no limit); byte 1 the operation to fail
 // (0 for none); byte 2 its code; then segments, each: two bytes of line count less one, a byte
@@ -17,6 +23,7 @@
 
 #include "csv/column_measure.h"
 #include "csv/line_loader.h"
+#include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "export/export_file.h"
 #include "fake_file_system.h"
@@ -28,9 +35,17 @@
 #include "platform/threads.h"
 
 namespace csv2kvn {
+
+// Linked in place of the product's values (csv/line_limit.cc, csv/line_part_unit.cc).
+extern const int kMaxLines = 250;
+extern const std::size_t kLinePartUnit = 1024;
+
 namespace {
 
-constexpr std::size_t kMaxExpandedBytes = std::size_t{3} << 20;  // past 2 MiB: two cores
+// Past 8 KiB of lines the measuring takes two cores; past 16 KiB the export has two batches
+// (and the writer thread), past 4 KiB of a batch its records take two cores.
+constexpr std::size_t kMaxExpandedBytes = std::size_t{16} << 10;
+constexpr std::uint64_t kMaxExportBytes = std::uint64_t{64} << 10;
 constexpr const char* kSource = "data/in.csv";
 constexpr const char* kExport = "out/temp.kvn";
 constexpr const char* kLeftover = "out/.~kvnaaaaaa.tmp";  // a killed run's
@@ -60,16 +75,22 @@ std::string Expand(std::string_view description) {
 struct Expected {
   std::optional<std::string> export_bytes;  // when the input is within the model
   std::optional<ModelLimitFailure> refusal;
+  bool too_large = false;  // an export beyond kMaxExportBytes: not converted
 };
 
-// The in-memory pipeline, which the other fuzzer checks against the reference rules.
+// The in-memory pipeline, which the other fuzzer checks against the reference rules, on the
+// calling thread alone: the threads' work is checked against it, and none are started twice.
 Expected InMemory(const std::string& csv) {
+  const ThreadStartFailuresForTesting no_threads(0);
   try {
     LineTable table;
     CutLines(csv, table);
     const Measurement measurement = MeasureColumns(table);
     const int record_length =
         ComputeRecordLength(measurement.column_widths, measurement.field_count);
+    if (ExportFileSize(table.LineCount(), record_length) > kMaxExportBytes) {
+      return {std::nullopt, std::nullopt, true};
+    }
     return {BuildExportFile("in", table, measurement, record_length), std::nullopt};
   } catch (const ModelLimitFailure& failure) {
     return {std::nullopt, failure};
@@ -93,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ErrorCode code = kCodes[data[2] % std::size(kCodes)];
   const std::string csv = Expand({reinterpret_cast<const char*>(data) + 3, size - 3});
   const Expected expected = InMemory(csv);
+  if (expected.too_large) return -1;  // kept out of the corpus
 
   FakeFileSystem files;
   files.folders = {"data", "out"};

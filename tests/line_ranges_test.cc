@@ -10,6 +10,14 @@
 
 #include "platform/threads.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 namespace csv2kvn {
 namespace {
 
@@ -79,6 +87,47 @@ TEST(LineRangesTest, APartThatThrowsOnTheCallingThreadWaitsForTheOthers) {
   workers.Run(8, [&](int part) { ++seen[static_cast<std::size_t>(part)]; });
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 8);
 }
+
+#ifndef _WIN32
+// The address space the process holds now, in bytes.
+std::size_t AddressSpaceInUse() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (statm) {
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(LineRangesTest, WorkersStartOnlyWhereTheAddressSpaceLimitLeavesTheReserve) {
+  // In a child process, whose limit (ulimit -v) leaves less than the reserve and then more.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failed = 0;
+    rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    for (const bool roomy : {false, true}) {
+      const std::size_t room = roomy ? kThreadStartReserve + (std::size_t{64} << 20)
+                                     : kThreadStartReserve / 2;
+      limit.rlim_cur = AddressSpaceInUse() + room;
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+      LineWorkers workers;
+      std::vector<int> seen(8, 0);
+      workers.Run(8, [&](int part) { ++seen[static_cast<std::size_t>(part)]; });
+      if (std::count(seen.begin(), seen.end(), 1) != 8) failed |= 1;
+      if ((workers.WorkerCount() > 0) != roomy) failed |= roomy ? 2 : 4;
+    }
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a part not run once, 2: no worker with room, "
+                                       "4: a worker without room";
+}
+#endif
 
 }  // namespace
 }  // namespace csv2kvn

@@ -85,7 +85,7 @@ class LineTableBuilder {
   /// Cuts the whole input, which is all here (Map), with the searches for 0x1A and CR done in
   /// parts on `workers`; the cutting itself, and so every refusal, is as Cut(true) makes it.
   void CutWhole(LineWorkers& workers) {
-    const int parts = PartsFor(size_, std::size_t{1} << 20);
+    const int parts = PartsFor(size_, 16 * kLinePartUnit);
     std::vector<LineEndSearch> searches(static_cast<std::size_t>(parts));
     workers.Run(parts, [&](int part) {
       searches[static_cast<std::size_t>(part)].Run(data(), size_ * part / parts,

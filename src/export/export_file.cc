@@ -14,9 +14,16 @@ namespace {
 
 constexpr std::size_t kExtensionBytes = 4;
 
+// Records are made and written in batches of 1 MiB (16 units of line work), the size of the
+// export file's buffer.
+std::size_t BatchBytes() { return 16 * kLinePartUnit; }
+
 // A ReplacementFile-like sink that collects the content in memory.
 class StringOut {
  public:
+  /// The whole content's room at once: growing by doubling would hold the old and the new
+  /// buffer together, up to three times the content, at the end.
+  void Reserve(std::uint64_t size) { content_.reserve(static_cast<std::size_t>(size)); }
   char* Extend(std::size_t size) {
     content_.resize(content_.size() + size);
     return content_.data() + content_.size() - size;
@@ -63,14 +70,14 @@ void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const ColumnWidths& column_widths, std::size_t record_length) {
-  constexpr std::size_t kBatchBytes = ReplacementFile::kDefaultBufferSize;
+  const std::size_t batch_bytes = BatchBytes();
   const std::size_t record_size = record_length + kvn::kFrameSize;
-  const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / record_size));
+  const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
   for (int begin = first; begin <= last; begin += lines_per_batch) {
     const int end = std::min(last, begin + lines_per_batch - 1);
     char* batch = out.Extend(static_cast<std::size_t>(end - begin + 1) * record_size);
     const int parts =
-        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, kBatchBytes / 8);
+        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, batch_bytes / 8);
     ForEachLineRange(workers, begin, end, parts, [&](int, int part_first, int part_last) {
       for (int k = part_first; k <= part_last; ++k) {
         FillLineRecord(kvn::kBodyRecord, table.Line(k), column_widths, record_length,
@@ -134,7 +141,8 @@ void WriteExportFile(FileSystem& file_system, const Path& export_path,
   // Every export has the header mark at the same place: the sweep of leftovers looks for it.
   static constexpr char kMark[] = {static_cast<char>(kvn::kHeaderMark), 0};
   ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
-                       {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)});
+                       {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)},
+                       BatchBytes());
   WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
 }
@@ -151,6 +159,7 @@ std::string BuildExportFile(std::string_view source_stem, const LineTable& table
                             const Measurement& measurement, int record_length,
                             LineWorkers& workers) {
   StringOut out;
+  out.Reserve(ExportFileSize(table.LineCount(), record_length));
   WriteExportContent(out, workers, source_stem, table, measurement, record_length);
   return out.Take();
 }

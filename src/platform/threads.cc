@@ -16,9 +16,9 @@ bool ThreadStartAllowed() {
   int allowed = starts_allowed.load();
   while (allowed >= 0) {
     if (allowed == 0) return false;
-    if (starts_allowed.compare_exchange_weak(allowed, allowed - 1)) return true;
+    if (starts_allowed.compare_exchange_weak(allowed, allowed - 1)) break;
   }
-  return true;
+  return ThreadMemoryAvailable();
 }
 
 WorkerPool::WorkerPool(std::size_t max_workers) { workers_.reserve(max_workers); }

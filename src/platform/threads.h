@@ -16,8 +16,33 @@
 
 namespace csv2kvn {
 
-/// False when a test has made thread starts fail (ThreadStartFailuresForTesting).
+/// False when a test has made thread starts fail (ThreadStartFailuresForTesting), or when too
+/// little memory is left (ThreadMemoryAvailable).
 bool ThreadStartAllowed();
+
+/// The address space that a thread leaves to the rest of the run at the least: more than a
+/// conversion to a file needs once its input is loaded (its buffers, the table of lines).
+inline constexpr std::size_t kThreadStartReserve = std::size_t{64} << 20;
+
+/// Whether one more thread fits: its stack (SmallThreadStacks) and kThreadStartReserve within
+/// what the process's limit (`ulimit -v`) leaves. The threads share one heap, so that a limit
+/// that fits the run without threads fits it with the threads that start under it, and a run
+/// that succeeds under a limit succeeds under every larger one. Sets that up on its first call.
+bool ThreadMemoryAvailable();
+
+/// While one lives, the threads that start get a small fixed stack (512 KiB on POSIX) in place
+/// of the system's default (8 MiB, all of it reserved from the address space that `ulimit -v`
+/// bounds); threads started by others (a toolkit's) keep the default.
+class SmallThreadStacks {
+ public:
+  SmallThreadStacks();
+  ~SmallThreadStacks();
+  SmallThreadStacks(const SmallThreadStacks&) = delete;
+  SmallThreadStacks& operator=(const SmallThreadStacks&) = delete;
+
+ private:
+  std::size_t previous_ = 0;  // the default stack size to restore; 0 for none
+};
 
 /// Starts `work` on a new thread in *thread; false, with *thread left empty, when the system
 /// refuses (no memory or address space for its stack, too many threads). The thread takes no
@@ -28,6 +53,7 @@ bool TryStartThread(std::thread* thread, Work&& work) {
   if (!ThreadStartAllowed()) return false;
   try {
     const InterruptsDeferred deferred;  // the new thread keeps the mask it starts with
+    const SmallThreadStacks small_stack;
     *thread = std::thread(std::forward<Work>(work));
     return true;
   } catch (const std::system_error&) {
