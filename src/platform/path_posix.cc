@@ -1,5 +1,7 @@
 #include "platform/path.h"
 
+#include "platform/text.h"
+
 namespace csv2kvn {
 
 Path::Path(std::string bytes) : bytes_(std::move(bytes)), native_(bytes_) {}
@@ -8,6 +10,10 @@ Path Path::FromNative(NativeName native) { return Path(std::move(native)); }
 
 Path Path::InFolder(const Path& folder, std::string_view name) {
   return Path(folder.bytes_ + std::string(name));
+}
+
+std::string ShownName(std::string_view bytes) {
+  return EscapeName(bytes, MessageEncoding::kUtf8);
 }
 
 }  // namespace csv2kvn
