@@ -8,10 +8,12 @@
 #include "platform/arguments.h"
 #include "platform/file_system.h"
 #include "platform/interrupts.h"
+#include "platform/library_search.h"
 #include "platform/user_language.h"
 #include "standard_output.h"
 
 int main(int argc, char** argv) {
+  csv2kvn::RestrictLibrarySearch();
   // An interrupted run removes its temporary file before it ends.
   csv2kvn::InstallInterruptCleanup(
       "csv2kvn-batch: " + Say(csv2kvn::texts::kSourceChanged, csv2kvn::UserLanguage()) + "\n");

@@ -14,6 +14,7 @@
 #include "kvn_console.h"
 #include "standard_output.h"
 #include "platform/arguments.h"
+#include "platform/library_search.h"
 #include "platform/standard_input.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -109,6 +110,7 @@ int Run(const std::vector<Path>& argv, FileSystem& files, Language language,
 }  // namespace csv2kvn
 
 int main(int argc, char** argv) {
+  csv2kvn::RestrictLibrarySearch();
   const csv2kvn::Language language = csv2kvn::UserLanguage();
   try {
     const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
