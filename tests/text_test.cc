@@ -143,8 +143,8 @@ TEST(TextTest, NamesAreShownWithoutTerminalControls) {
       {"a\tb\nc\rd\x07\x08\x7f", kUtf8, "a\\tb\\nc\\rd\\x07\\x08\\x7F"},
       {"\x1b]8;;http://x\x1b\\", kUtf8, "\\x1B]8;;http://x\\x1B\\\\"},
       {"gpj.\xe2\x80\xaetxt", kUtf8, "gpj.\\u202Etxt"},
-      {"a\xe2\x81\xa6" "b\xe2\x80\xa8", kUtf8, "a\\u2066b\\u2028"},
-      {"c1\xc2\x9b" "31m", kUtf8, "c1\\u009B31m"},
+      {"a\xe2\x81\xa6-\xe2\x80\xa8", kUtf8, "a\\u2066-\\u2028"},
+      {"c1\xc2\x9b[31m", kUtf8, "c1\\u009B[31m"},
       {"bad\xff\xfe.csv", kUtf8, "bad\\xFF\\xFE.csv"},
       {"\xe3\x81", kUtf8, "\\xE3\\x81"},
       {"\x89\xca.csv", kUtf8, "\\x89\\xCA.csv"},  // code page 932 bytes in a UTF-8 message

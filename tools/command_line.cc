@@ -121,7 +121,9 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
       if (optopt > 0 && optopt < kLongValue) {
         const std::string given = std::string("-") + static_cast<char>(optopt);
         const OptionSpec* known = ByLetter(spec, optopt);
-        if (known && known->takes_value) return Say(texts::kMissingValue, language, {ShownName(given)});
+        if (known && known->takes_value) {
+          return Say(texts::kMissingValue, language, {ShownName(given)});
+        }
         return Say(texts::kUnknownOption, language, {ShownName(given)});
       }
       return LongOptionMistake(spec, argv[static_cast<std::size_t>(optind - 1)], language);
@@ -155,7 +157,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
     return Say(texts::kMissingOperand, language, {missing});
   }
   if (given > spec.operands.size() && !spec.last_repeats) {
-    return Say(texts::kTooManyOperands, language, {ShownName(out->operands[spec.operands.size()].bytes())});
+    return Say(texts::kTooManyOperands, language,
+               {ShownName(out->operands[spec.operands.size()].bytes())});
   }
   for (const Path& operand : out->operands) {
     if (operand.empty()) return Say(texts::kEmptyOperand, language);

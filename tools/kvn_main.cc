@@ -12,12 +12,12 @@
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_console.h"
-#include "standard_output.h"
 #include "platform/arguments.h"
 #include "platform/library_search.h"
-#include "platform/standard_input.h"
 #include "platform/path.h"
+#include "platform/standard_input.h"
 #include "platform/text.h"
+#include "standard_output.h"
 
 namespace csv2kvn {
 

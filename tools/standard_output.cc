@@ -21,9 +21,9 @@ std::string CloseStandardOutput(Language language) {
   // close_stream makes the same exception).
   const bool lost = failed_before || !flushed || (!closed && errno != EBADF);
   if (!lost) return {};
-  return DescribeFailure(IoFailure(ErrorCode(error::kWriteFault, code), FileOperation::kWrite,
-                                   Path(kStandardStream)),
-                         language);
+  return DescribeFailure(
+      IoFailure(ErrorCode(error::kWriteFault, code), FileOperation::kWrite, Path(kStandardStream)),
+      language);
 }
 
 }  // namespace csv2kvn

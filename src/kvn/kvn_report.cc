@@ -231,14 +231,15 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& w,
       w.reason == readback::Unwritable::kCarriageReturn   ? texts::kKvnCsvCarriageReturn
       : w.reason == readback::Unwritable::kEndOfInputMark ? texts::kKvnCsvEndOfInput
                                                           : texts::kKvnCsvQuoting;
-  return say(texts::kKvnCsvUnwritable,
-             {ShownName(path), N(w.record), N(w.line), N(static_cast<std::uint64_t>(w.column)), say(why)});
+  return say(texts::kKvnCsvUnwritable, {ShownName(path), N(w.record), N(w.line),
+                                        N(static_cast<std::uint64_t>(w.column)), say(why)});
 }
 
 std::string CsvDrift(std::string_view path, const readback::WidthDrift& d, Language language) {
   const Words say(language);
   const auto n = [](int number) { return N(static_cast<std::uint64_t>(number)); };
-  if (d.column == 0) return say(texts::kKvnCsvFieldCountDrift, {ShownName(path), n(d.found), n(d.expected)});
+  if (d.column == 0)
+    return say(texts::kKvnCsvFieldCountDrift, {ShownName(path), n(d.found), n(d.expected)});
   return say(texts::kKvnCsvWidthDrift, {ShownName(path), n(d.column), n(d.found), n(d.expected)});
 }
 

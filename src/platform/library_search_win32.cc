@@ -1,6 +1,6 @@
-#include "platform/library_search.h"
-
 #include <windows.h>
+
+#include "platform/library_search.h"
 
 namespace csv2kvn {
 

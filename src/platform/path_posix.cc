@@ -1,5 +1,4 @@
 #include "platform/path.h"
-
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -12,8 +11,6 @@ Path Path::InFolder(const Path& folder, std::string_view name) {
   return Path(folder.bytes_ + std::string(name));
 }
 
-std::string ShownName(std::string_view bytes) {
-  return EscapeName(bytes, MessageEncoding::kUtf8);
-}
+std::string ShownName(std::string_view bytes) { return EscapeName(bytes, MessageEncoding::kUtf8); }
 
 }  // namespace csv2kvn
