@@ -12,7 +12,8 @@ foreach(size IN LISTS CSV2KVN_ICON_SIZES)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CSV2KVN_ICON_DIR}/hicolor/${size}x${size}/apps
     COMMAND perl ${make_icon} --png ${size} ${png}
     DEPENDS ${make_icon}
-    COMMENT "Drawing the ${size}x${size} icon")
+    COMMENT "Drawing the ${size}x${size} icon"
+    VERBATIM)
   list(APPEND CSV2KVN_ICON_PNGS ${png})
 endforeach()
-add_custom_target(csv2kvn_icons ALL DEPENDS ${CSV2KVN_ICON_PNGS})
+add_custom_target(csv2kvn_icons ALL DEPENDS ${CSV2KVN_ICON_PNGS} VERBATIM)

@@ -26,7 +26,7 @@ endforeach()
 
 # Everything that an installation or a release archive takes, without the tests: the programs,
 # kelvane/ of the build and the icons (scripts/run and scripts/package build this).
-add_custom_target(programs)
+add_custom_target(programs VERBATIM)
 add_dependencies(programs ${csv2kvn_programs} kelvane_folder)
 if(TARGET csv2kvn_icons)
   add_dependencies(programs csv2kvn_icons)

@@ -42,14 +42,22 @@ if(desktop_program GREATER -1)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
 endif()
 
+# A path as one word for a POSIX shell, for a line that a user pastes: in single quotes, each
+# single quote of it as '\''. Nothing inside is then expanded, $(...) and backticks included.
+function(csv2kvn_shell_quote out text)
+  string(REPLACE "'" "'\\''" quoted "${text}")
+  set(${out} "'${quoted}'" PARENT_SCOPE)
+endfunction()
+
 string(FIND "${programdir}/" "$ENV{HOME}/" in_home)
 if("$ENV{HOME}" STREQUAL "" OR NOT in_home EQUAL 0)
+  csv2kvn_shell_quote(shown_kelvane "${programdir}/kelvane")
   message(NOTICE "
 Note: the programs write every export into ${programdir}/kelvane, and only users who can
 write that folder can convert: for the others each conversion fails with access denied
 (code 5). For one user, install into that user's home (cmake --install BUILD --prefix
 ~/.local, run as the user); for several, give them the folder, e.g. with a group:
-  chgrp GROUP '${programdir}/kelvane' && chmod 2775 '${programdir}/kelvane'
+  chgrp GROUP ${shown_kelvane} && chmod 2775 ${shown_kelvane}
 ")
 endif()
 
@@ -65,11 +73,12 @@ if("$ENV{DESTDIR}" STREQUAL "")
     endif()
   endforeach()
   if(NOT on_path)
+    csv2kvn_shell_quote(shown_bindir "${bindir}")
     string(REPLACE ";" ", " programs "${csv2kvn_programs}")
     message(NOTICE "
 Note: ${bindir} is not on your PATH, so a shell does not find ${programs}
 (nor man their manual pages). Add it, for instance at the end of ~/.profile or ~/.bashrc:
-  export PATH=\"${bindir}:$PATH\"
+  export PATH=${shown_bindir}:\"$PATH\"
 and open a new shell (for ~/.local/bin, logging in again is enough on Debian).
 ")
   endif()

@@ -1,6 +1,8 @@
 # The release archives, made by cpack from a built tree (scripts/package, or cpack --preset):
-# - windows: build/windows/package/csv2kvn-<version>-win64.zip, the cmake --install folder at
-#   the zip's top (the programs, kelvane\, README-ja.txt, LICENSE.txt);
+# - windows: build/windows/package/csv2kvn-<version>-win64.zip, the cmake --install folder (the
+#   programs, kelvane\, README-ja.txt, LICENSE.txt) as the one folder csv2kvn-<version>-win64\
+#   in it, so that the programs never unpack beside whatever else a Downloads folder holds
+#   (planted DLLs among it);
 # - linux: build/linux/package/csv2kvn-<version>-linux-<cpu>.tar.gz, one folder
 #   csv2kvn-<version>-linux-<cpu>/ with the install rules' component "archive".
 set(CPACK_PACKAGE_NAME csv2kvn)
@@ -14,7 +16,7 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME csv2kvn-${PROJECT_VERSION}-win64)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR TGZ)
   string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" cpu)

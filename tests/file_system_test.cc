@@ -258,6 +258,25 @@ TEST_F(RealFileSystemTest, AnExportHeldByAViewerIsWrittenInPlace) {
   EXPECT_EQ(EntryCount(), 1);
 }
 
+// The same viewer on an export with a second name (a hard link): writing in place would change
+// the other name's file too, so the export is refused (access denied) and both names keep it.
+TEST_F(RealFileSystemTest, AnExportHeldByAViewerWithASecondLinkIsRefused) {
+  const std::string path = Path("temp.kvn");
+  const std::string other = Path("other.kvn");
+  Plant(path, "earlier");
+  ASSERT_TRUE(CreateHardLinkA(other.c_str(), path.c_str(), nullptr));
+  const HANDLE viewer = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+  csv2kvn::Path temp;
+  FileHandle file;
+  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  CloseHandle(viewer);
+  EXPECT_EQ(Content(path), "earlier");
+  EXPECT_EQ(Content(other), "earlier");
+  EXPECT_EQ(EntryCount(), 2);
+}
+
 // The same viewer on a nearly full disk (a small tmpfs that the Wine suite mounts and names in
 // KVN_SMALL_DISK): the room for the new export is taken before the earlier one is overwritten,
 // so the disk's refusal (112) comes first, not the move's, and the earlier export stays whole.

@@ -34,9 +34,23 @@ for prefix in "$home_prefix" "$other_prefix"; do
   [ "$prefix" = "$home_prefix" ] && want=0
   [ "$note" -eq "$want" ] || fail "note on kelvane/'s owner: $note, not $want, for $prefix"
   # bin/ is on no PATH here: the install says so, and what to add.
-  grep -qF "export PATH=\"$prefix/bin:\$PATH\"" "$work/log" ||
+  grep -qF "export PATH='$prefix/bin':\"\$PATH\"" "$work/log" ||
     fail "no note on the PATH for $prefix: $(cat "$work/log")"
 done
+
+# The lines printed for pasting name a prefix of shell syntax as it is, and run none of it.
+hostile_prefix="$work/it's \$(touch ran)\`touch ran\`"
+(cd "$work" && HOME=$work/home cmake --install "$build" --prefix "$hostile_prefix" \
+  >"$work/log" 2>&1) || fail "cmake --install --prefix $hostile_prefix: $(tail -5 "$work/log")"
+pasted=$(grep -E '^  (chgrp|export PATH)' "$work/log")
+[ "$(printf '%s\n' "$pasted" | wc -l)" -eq 2 ] || fail "lines to paste: $pasted"
+said=$(cd "$work" && bash -c 'chgrp() { printf "%s\n" "$2"; }; chmod() { printf "%s\n" "$2"; }
+  '"$pasted"'
+  printf "%s\n" "${PATH%%:*}"')
+[ "$said" = "$(printf '%s\n' "$hostile_prefix/lib/csv2kvn/kelvane" \
+  "$hostile_prefix/lib/csv2kvn/kelvane" "$hostile_prefix/bin")" ] ||
+  fail "pasted lines name: $said"
+[ ! -e "$work/ran" ] || fail "a pasted line ran a command of the prefix"
 # With bin/ on the PATH (a trailing slash is the same folder), no such note.
 PATH="$home_prefix/bin/:$PATH" HOME=$work/home cmake --install "$build" --prefix "$home_prefix" \
   >"$work/log" 2>&1 || fail "cmake --install again: $(tail -5 "$work/log")"

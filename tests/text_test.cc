@@ -194,5 +194,38 @@ TEST(TextTest, FileNamesInTheTitle) {
   EXPECT_FALSE(LooksLikeUtf8("\x95\x69"));
 }
 
+TEST(TextTest, NamesAreShownWithoutTerminalControls) {
+  using enum MessageEncoding;
+  struct Case {
+    std::string name;
+    MessageEncoding encoding;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // Plain names, Windows paths and Japanese ones read as they are.
+      {"fruit.csv", kUtf8, "fruit.csv"},
+      {"my data/it's.kvn", kUtf8, "my data/it's.kvn"},
+      {"C:\\data\\fruit.csv", kCp932, "C:\\data\\fruit.csv"},
+      {"\xe6\x9e\x9c\xe7\x89\xa9.csv", kUtf8, "\xe6\x9e\x9c\xe7\x89\xa9.csv"},
+      {"\x89\xca\x95\xa8\xb1.csv", kCp932, "\x89\xca\x95\xa8\xb1.csv"},
+      {"\x95\x5c.csv", kCp932, "\x95\x5c.csv"},  // 表: its trailing byte is no backslash
+      // Control characters, C1, bidi controls and bytes that are no text: escaped.
+      {"report.kvn: ok\x1b[?7l\x1b[999C", kUtf8, "report.kvn: ok\\x1B[?7l\\x1B[999C"},
+      {"a\tb\nc\rd\x07\x08\x7f", kUtf8, "a\\tb\\nc\\rd\\x07\\x08\\x7F"},
+      {"\x1b]8;;http://x\x1b\\", kUtf8, "\\x1B]8;;http://x\\x1B\\\\"},
+      {"gpj.\xe2\x80\xaetxt", kUtf8, "gpj.\\u202Etxt"},
+      {"a\xe2\x81\xa6-\xe2\x80\xa8", kUtf8, "a\\u2066-\\u2028"},
+      {"c1\xc2\x9b[31m", kUtf8, "c1\\u009B[31m"},
+      {"bad\xff\xfe.csv", kUtf8, "bad\\xFF\\xFE.csv"},
+      {"\xe3\x81", kUtf8, "\\xE3\\x81"},
+      {"\x89\xca.csv", kUtf8, "\\x89\\xCA.csv"},  // code page 932 bytes in a UTF-8 message
+      {"C:\\a\x1b", kCp932, "C:\\\\a\\x1B"},      // with an escape, a backslash doubled
+      {"\x80\xa0\xfd\x81", kCp932, "\\x80\\xA0\\xFD\\x81"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(EscapeName(test.name, test.encoding), test.shown) << test.shown;
+  }
+}
+
 }  // namespace
 }  // namespace csv2kvn

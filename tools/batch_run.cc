@@ -20,6 +20,7 @@
 #include "job/working_paths.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
 #include "platform/replacement_file.h"
@@ -118,6 +119,10 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
   const Language language = UserLanguage();
   Invocation invocation;
   if (const std::optional<int> done = ParseArguments(args, language, &invocation)) return *done;
+  // An export's bytes are no text: a terminal would take its control bytes as commands.
+  if (invocation.export_path && IsStandardStream(*invocation.export_path) && IsTerminal(stdout)) {
+    return ReportUsageError("csv2kvn-batch", Say(texts::kExportToTerminal, language), language);
+  }
   const std::string program = ProgramFilePath();
   if (!invocation.export_path && program.empty()) {
     Tell(Say(texts::kNoProgramFolder, language));
@@ -130,19 +135,19 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
                           MakeWorkingPaths(program, NativePathSyntax()).export_path);
     export_path = destination.path;
     if (IsTheSource(file_system, invocation.source, destination)) {
-      Tell(Say(texts::kSameFile, language, {destination.path.bytes()}));
+      Tell(Say(texts::kSameFile, language, {ShownName(destination.path.bytes())}));
       return kExitFailure;
     }
     const ConversionSummary summary = Convert(file_system, invocation, destination);
     WarnAbout(summary.warnings, language);
     if (invocation.verbose) {
       Tell(Say(texts::kSummary, language,
-               {invocation.source.bytes(), std::to_string(summary.line_count),
+               {ShownName(invocation.source.bytes()), std::to_string(summary.line_count),
                 std::to_string(summary.field_count), std::to_string(summary.record_length),
-                std::to_string(summary.bytes_written), destination.path.bytes()}));
+                std::to_string(summary.bytes_written), ShownName(destination.path.bytes())}));
     } else if (!invocation.export_path && IsTerminal(stderr)) {
       // The default export lies beside the program, where a person would not look for it.
-      Tell(Say(texts::kWroteDefault, language, {destination.path.bytes()}));
+      Tell(Say(texts::kWroteDefault, language, {ShownName(destination.path.bytes())}));
     }
   } catch (const NotDurableFailure& failure) {
     // The export is the new one: the conversion did not fail, but its durability is unknown.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "job/texts.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -36,12 +37,12 @@ std::string LongOptionMistake(const CommandSpec& spec, std::string_view arg, Lan
   const std::size_t equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
   const std::vector<const OptionSpec*> found = Matching(spec, name);
-  if (found.empty()) return Say(texts::kUnknownOption, language, {name});
+  if (found.empty()) return Say(texts::kUnknownOption, language, {ShownName(name)});
   if (found.size() > 1) {
     std::string names;
     for (const OptionSpec* option : found)
       names += (names.empty() ? "" : ", ") + std::string(option->name);
-    return Say(texts::kAmbiguousOption, language, {name, names});
+    return Say(texts::kAmbiguousOption, language, {ShownName(name), names});
   }
   const std::string full(found.front()->name);
   if (found.front()->takes_value) return Say(texts::kMissingValue, language, {full});
@@ -120,8 +121,10 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
       if (optopt > 0 && optopt < kLongValue) {
         const std::string given = std::string("-") + static_cast<char>(optopt);
         const OptionSpec* known = ByLetter(spec, optopt);
-        if (known && known->takes_value) return Say(texts::kMissingValue, language, {given});
-        return Say(texts::kUnknownOption, language, {given});
+        if (known && known->takes_value) {
+          return Say(texts::kMissingValue, language, {ShownName(given)});
+        }
+        return Say(texts::kUnknownOption, language, {ShownName(given)});
       }
       return LongOptionMistake(spec, argv[static_cast<std::size_t>(optind - 1)], language);
     }
@@ -131,7 +134,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
       for (std::string_view candidate : option->accepted) accepted = accepted || candidate == value;
       if (!accepted) {
         return Say(texts::kBadOptionValue, language,
-                   {value, std::string(option->name), AcceptedValues(*option)});
+                   {ShownName(value), std::string(option->name), AcceptedValues(*option)});
       }
     }
     stands_alone = stands_alone || option->stands_alone;
@@ -154,7 +157,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
     return Say(texts::kMissingOperand, language, {missing});
   }
   if (given > spec.operands.size() && !spec.last_repeats) {
-    return Say(texts::kTooManyOperands, language, {out->operands[spec.operands.size()].bytes()});
+    return Say(texts::kTooManyOperands, language,
+               {ShownName(out->operands[spec.operands.size()].bytes())});
   }
   for (const Path& operand : out->operands) {
     if (operand.empty()) return Say(texts::kEmptyOperand, language);

@@ -1,6 +1,7 @@
 // kvn csv FILE: the heading and body records as CSV lines again, on standard output.
-#include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
@@ -12,15 +13,32 @@
 namespace csv2kvn {
 namespace {
 
+// A line for a terminal: each control byte of its values (ESC, BEL, a CR inside a value...)
+// shown as ".", as kvn show shows it, so that no value moves the cursor or sets the terminal's
+// state; the line's own CR LF ends it. A code page 932 trailing byte is never a control byte.
+std::string Shown(std::string_view line) {
+  const std::string_view end = "\r\n";
+  const bool ended = line.ends_with(end);
+  if (ended) line.remove_suffix(end.size());
+  std::string shown;
+  shown.reserve(line.size() + end.size());
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7F ? '.' : c;
+  }
+  if (ended) shown += end;
+  return shown;
+}
+
 // The CSV's bytes to standard output, line by line: as they are, converted to UTF-8, or for a
-// terminal in its own encoding.
+// terminal in its own encoding and without its controls.
 class CsvSink : public readback::ByteSink {
  public:
   enum class Form { kCp932, kUtf8, kTerminal };
   explicit CsvSink(Form form) : form_(form) {}
   void Write(std::string_view bytes) override {
     if (form_ == Form::kTerminal) {
-      WriteCp932Text(stdout, bytes);
+      WriteCp932Text(stdout, Shown(bytes));
     } else if (form_ == Form::kUtf8) {
       const std::string converted = Cp932ToUtf8(bytes);
       std::fwrite(converted.data(), 1, converted.size(), stdout);
@@ -38,7 +56,7 @@ class CsvSink : public readback::ByteSink {
 int RunCsv(const Arguments& args) {
   const Language language = args.language;
   // The command line accepts cp932 and utf-8 alone. Without either, a terminal is given text it
-  // can show, and a pipe or file the export's own bytes.
+  // can show, and a pipe or file the export's own bytes; with either, the bytes go anywhere.
   const std::optional<std::string> encoding = args.Option("--output-encoding");
   const CsvSink::Form form = encoding == "utf-8"               ? CsvSink::Form::kUtf8
                              : !encoding && IsTerminal(stdout) ? CsvSink::Form::kTerminal
@@ -57,11 +75,6 @@ int RunCsv(const Arguments& args) {
   if (outcome.guessed) {
     Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
                        language));
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    TellFailure(IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite, "-"),
-                language);
-    return kExitFailure;
   }
   const std::string problem = file.Problem(outcome.status);
   if (!problem.empty()) {

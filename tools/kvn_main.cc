@@ -1,4 +1,5 @@
 // kvn: reads export files back. `kvn check`, `kvn show`, `kvn csv` and `kvn diff`.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -12,8 +13,11 @@
 #include "kvn_commands.h"
 #include "kvn_console.h"
 #include "platform/arguments.h"
+#include "platform/library_search.h"
+#include "platform/path.h"
 #include "platform/standard_input.h"
 #include "platform/text.h"
+#include "standard_output.h"
 
 namespace csv2kvn {
 
@@ -43,7 +47,18 @@ void DisplaySink::Write(std::string_view bytes) { WriteCp932Text(stream_, bytes)
 
 namespace {
 
-int Run(const std::vector<Path>& argv, FileSystem& files, Language language) {
+// The run's status, then the check of standard output: a run whose output was lost fails, diff
+// with 2 (its 1 says "they differ"), every other command with 1.
+int Finish(int status, std::string_view command, Language language) {
+  const std::string lost = CloseStandardOutput(language);
+  if (lost.empty()) return status;
+  Tell(lost);
+  const int failure = command == "diff" ? kExitUsage : kExitFailure;
+  return status == kExitOk ? failure : std::max(status, failure);
+}
+
+int Run(const std::vector<Path>& argv, FileSystem& files, Language language,
+        std::string_view* command) {
   UseBinaryStandardStreams();
   Arguments program;
   program.language = language;
@@ -68,6 +83,7 @@ int Run(const std::vector<Path>& argv, FileSystem& files, Language language) {
     if (entry.name != first) continue;
     Arguments args;
     args.command = entry.name;
+    *command = entry.name;
     args.language = language;
     args.files = &files;
     CommandLine line;
@@ -85,22 +101,26 @@ int Run(const std::vector<Path>& argv, FileSystem& files, Language language) {
   }
   const std::string given(first);
   if (!first.empty() && first[0] == '-') {
-    return UsageError(program, Say(texts::kUnknownOption, language, {given}));
+    return UsageError(program, Say(texts::kUnknownOption, language, {ShownName(given)}));
   }
-  return UsageError(program, Say(texts::kKvnUnknownCommand, language, {given}));
+  return UsageError(program, Say(texts::kKvnUnknownCommand, language, {ShownName(given)}));
 }
 
 }  // namespace
 }  // namespace csv2kvn
 
 int main(int argc, char** argv) {
+  csv2kvn::RestrictLibrarySearch();
   const csv2kvn::Language language = csv2kvn::UserLanguage();
   try {
     const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
     const std::unique_ptr<csv2kvn::FileSystem> files = csv2kvn::WithStandardInput(*real);
     // On Windows from the wide command line, as csv2kvn-batch reads it: a file it wrote under a
     // name beyond code page 932 opens here too.
-    return csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv), *files, language);
+    std::string_view command;
+    const int status =
+        csv2kvn::Run(csv2kvn::ProgramArguments(argc, argv), *files, language, &command);
+    return csv2kvn::Finish(status, command, language);
   } catch (const std::bad_alloc&) {
     csv2kvn::Tell(csv2kvn::Say(csv2kvn::texts::kOutOfMemory, language));
     return csv2kvn::kExitFailure;

@@ -9,6 +9,7 @@
 #include "kvn_commands.h"
 #include "kvn_console.h"
 #include "kvn_opened_export.h"
+#include "platform/path.h"
 #include "readback/table_render.h"
 
 namespace csv2kvn {
@@ -49,7 +50,7 @@ std::string WidthsText(const std::vector<int>& widths) {
 int RunShow(const Arguments& args) {
   readback::RecordRange range;
   if (auto text = args.Option("--records"); text && !ParseRange(*text, &range)) {
-    return UsageError(args, Say(texts::kKvnBadRange, args.language, {*text}));
+    return UsageError(args, Say(texts::kKvnBadRange, args.language, {ShownName(*text)}));
   }
   OpenedExport file(*args.files, args.operands[0], args.language);
   if (!file.ok()) {
@@ -58,6 +59,14 @@ int RunShow(const Arguments& args) {
   }
   readback::ExportRecords& records = file.records();
   const readback::ColumnLayout& layout = records.layout();
+  // Widths beyond the record length would make every row of the table that wide; check refuses
+  // them as well.
+  std::uint64_t sum = 0;
+  for (int width : layout.widths) sum += static_cast<std::uint64_t>(width);
+  if (sum > static_cast<std::uint64_t>(records.header().record_length)) {
+    Tell(WidthsBeyondRecord(file.path(), sum, records.header().record_length, args.language));
+    return kExitFailure;
+  }
   std::string missing;
   std::FILE* pager = OpenPager(&missing);
   if (!missing.empty()) Tell(Say(texts::kKvnPagerMissing, args.language, {missing}));

@@ -9,10 +9,12 @@
 #include "app/qt_icon.h"
 #include "app/qt_toolkit.h"
 #include "platform/file_system.h"
+#include "platform/library_search.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
 
 int main(int argc, char** argv) {
+  csv2kvn::RestrictLibrarySearch();
   const csv2kvn::PathSyntax& syntax = csv2kvn::NativePathSyntax();
   const std::string program_file = csv2kvn::ProgramFilePath();
   const std::string name(csv2kvn::FileNamePart(program_file, syntax));

@@ -7,10 +7,12 @@
 #include "app/win32_toolkit.h"
 #include "job/texts.h"
 #include "platform/file_system.h"
+#include "platform/library_search.h"
 #include "platform/path_syntax.h"
 #include "platform/program_file.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  csv2kvn::RestrictLibrarySearch();
   const csv2kvn::PathSyntax& syntax = csv2kvn::NativePathSyntax();
   const std::string program_file = csv2kvn::ProgramFilePath();
   std::string reason;

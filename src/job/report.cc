@@ -10,6 +10,7 @@
 #include "csv/model_limits.h"
 #include "job/input_checks.h"
 #include "job/texts.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -88,7 +89,8 @@ std::string DescribeIoFailure(const IoFailure& failure, Language language) {
   const ToolText* reason = CodeMessage(failure.code());
   // The file layer reports a folder as access denied, as Windows does; the system says more.
   if (failure.code().system_error() == EISDIR) reason = &texts::kIsAFolder;
-  std::string text = Say(OperationText(failure.operation()), language, {failure.path().bytes()});
+  std::string text =
+      Say(OperationText(failure.operation()), language, {ShownName(failure.path().bytes())});
   text += ": " + Say(reason ? *reason : texts::kIoErrorReason, language);
   text += " (" + Say(texts::kCode, language) + " " + std::to_string(failure.code());
   if (const std::string system = SystemErrorText(failure.code()); !system.empty()) {
@@ -153,7 +155,8 @@ std::string DescribeRefusal(const ModelLimitFailure& failure, std::string_view s
                             std::string_view export_path, Language language) {
   const std::string_view file =
       failure.limit() == ModelLimitFailure::Limit::kExportPath ? export_path : source;
-  return Say(texts::kRefusalOfFile, language, {file, DescribeFailure(failure, language)});
+  return Say(texts::kRefusalOfFile, language,
+             {ShownName(file), DescribeFailure(failure, language)});
 }
 
 std::string IoFailureMessage(ErrorCode code) {

@@ -29,7 +29,7 @@ inline constexpr std::string_view kBatchUsage =
     "EXPORT.kvn defaults to kelvane/temp.kvn in the folder of this program; its folder must\n"
     "exist. A failed conversion leaves an earlier export file as it was.\n"
     "SOURCE.csv '-' reads standard input: the title's stem is then empty unless --stem is\n"
-    "given. EXPORT.kvn '-' writes standard output.\n"
+    "given. EXPORT.kvn '-' writes standard output, unless it is a terminal.\n"
     "\n"
     "Lines end at CR LF or a lone CR; 0x1A or the end of the file ends the input. Every\n"
     "length counts bytes. A file whose lines end in LF alone, or that looks like UTF-8, is\n"

@@ -4,6 +4,7 @@
 
 #include "export/kvn_format.h"
 #include "kvn/kvn_texts.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
@@ -191,21 +192,21 @@ std::string NotAnExport(std::string_view path, std::uint64_t record, std::uint64
   const Words say(language);
   const std::string where =
       record == 0 ? say(texts::kKvnTheHeader) : say(texts::kKvnRecordN, {N(record)});
-  return say(texts::kKvnNotAnExport, {path, N(offset), where});
+  return say(texts::kKvnNotAnExport, {ShownName(path), N(offset), where});
 }
 
 std::string EndsInside(std::string_view path, std::uint64_t record, std::uint64_t offset,
                        Language language) {
-  return Words(language)(texts::kKvnEndsInside, {path, N(offset), N(record)});
+  return Words(language)(texts::kKvnEndsInside, {ShownName(path), N(offset), N(record)});
 }
 
 std::string CheckOk(std::string_view path) {
-  return std::string(path) + ": " + std::string(texts::kKvnOk) + "\n";
+  return ShownName(path) + ": " + std::string(texts::kKvnOk) + "\n";
 }
 
 std::string CheckFault(std::string_view path, const readback::Inconsistency& fault,
                        Language language) {
-  return std::string(path) + ": " + FaultText(fault, Words(language)) + "\n";
+  return ShownName(path) + ": " + FaultText(fault, Words(language)) + "\n";
 }
 
 std::string ShowHeader(std::string_view path, const readback::HeaderFields& fields,
@@ -213,7 +214,7 @@ std::string ShowHeader(std::string_view path, const readback::HeaderFields& fiel
                        std::size_t columns, Language language) {
   const Words say(language);
   const std::size_t end = title.find_last_not_of(' ');
-  std::string text = say(texts::kKvnShowFile, {path}) + "\n";
+  std::string text = say(texts::kKvnShowFile, {ShownName(path)}) + "\n";
   text += say(texts::kKvnShowRecordLength,
               {N(fields.record_length), N(readback::RecordSize(fields.record_length))}) +
           "\n";
@@ -236,28 +237,35 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& w,
       w.reason == readback::Unwritable::kCarriageReturn   ? texts::kKvnCsvCarriageReturn
       : w.reason == readback::Unwritable::kEndOfInputMark ? texts::kKvnCsvEndOfInput
                                                           : texts::kKvnCsvQuoting;
-  return say(texts::kKvnCsvUnwritable,
-             {path, N(w.record), N(w.line), N(static_cast<std::uint64_t>(w.column)), say(why)});
+  return say(texts::kKvnCsvUnwritable, {ShownName(path), N(w.record), N(w.line),
+                                        N(static_cast<std::uint64_t>(w.column)), say(why)});
 }
 
 std::string CsvDrift(std::string_view path, const readback::WidthDrift& d, Language language) {
   const Words say(language);
   const auto n = [](int number) { return N(static_cast<std::uint64_t>(number)); };
-  if (d.column == 0) return say(texts::kKvnCsvFieldCountDrift, {path, n(d.found), n(d.expected)});
-  return say(texts::kKvnCsvWidthDrift, {path, n(d.column), n(d.found), n(d.expected)});
+  if (d.column == 0)
+    return say(texts::kKvnCsvFieldCountDrift, {ShownName(path), n(d.found), n(d.expected)});
+  return say(texts::kKvnCsvWidthDrift, {ShownName(path), n(d.column), n(d.found), n(d.expected)});
 }
 
 std::string GuessedWidths(std::string_view path, std::size_t listed, std::size_t columns,
                           Language language) {
-  return Words(language)(texts::kKvnCsvGuessedWidths, {path, N(listed), N(columns)});
+  return Words(language)(texts::kKvnCsvGuessedWidths, {ShownName(path), N(listed), N(columns)});
+}
+
+std::string WidthsBeyondRecord(std::string_view path, std::uint64_t sum, int record_length,
+                               Language language) {
+  return Words(language)(texts::kKvnShowWidthsBeyondRecord,
+                         {ShownName(path), N(sum), std::to_string(record_length)});
 }
 
 std::string DiffReport(std::string_view path_a, std::string_view path_b,
                        const readback::Difference& d, Language language) {
   using readback::DifferenceKind;
   const Words say(language);
-  const std::string a(path_a);
-  const std::string b(path_b);
+  const std::string a = ShownName(path_a);
+  const std::string b = ShownName(path_b);
   const std::string record = d.line ? say(texts::kKvnDiffRecordLine, {N(d.record), N(d.line)})
                                     : say(texts::kKvnRecordN, {N(d.record)});
   const auto both = [&](const std::string& va, const std::string& vb) {

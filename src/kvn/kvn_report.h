@@ -1,6 +1,7 @@
 // kvn's reports, put together from the catalogue (kvn/kvn_texts.h) in the user's language and in
 // the encoding of the system's paths and messages, like every message of DescribeFailure. Paths
-// come in as the user gave them; values of a file are code page 932 and pass through ShownValue.
+// come in as the user gave them and pass through ShownName; values of a file are code page 932
+// and pass through ShownValue.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,9 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& wa
 std::string CsvDrift(std::string_view path, const readback::WidthDrift& drift, Language language);
 std::string GuessedWidths(std::string_view path, std::size_t listed, std::size_t columns,
                           Language language);
+/// show: the refusal of widths whose sum passes the record length.
+std::string WidthsBeyondRecord(std::string_view path, std::uint64_t sum, int record_length,
+                               Language language);
 
 /// diff: "identical", or the first difference and both values, each line ended.
 std::string DiffReport(std::string_view path_a, std::string_view path_b,

@@ -94,8 +94,9 @@ inline constexpr std::string_view kKvnCsvHelp =
     "is; so is a CSV whose columns the converter would measure otherwise.\n"
     "\n"
     "options:\n"
-    "  --output-encoding=ENCODING  cp932 (the bytes as they are) or utf-8; without it a\n"
-    "                              terminal gets text it can show, a pipe or file the bytes\n"
+    "  --output-encoding=ENCODING  cp932 (the bytes as they are) or utf-8, to a terminal too;\n"
+    "                              without it a terminal gets text it can show (each control\n"
+    "                              byte as '.'), a pipe or file the bytes\n"
     "  -h, --help                  show this help and exit\n"
     "\n"
     "exit status: 0 written, 1 the file cannot be read as an export file, 2 wrong usage\n";

@@ -338,11 +338,25 @@ class Win32FileSystem : public FileSystem {
 
  private:
   // The export itself opened for writing at its start, as the plain creation opens it (others
-  // may read it meanwhile), its content kept until it is overwritten.
+  // may read it meanwhile), its content kept until it is overwritten. Only a plain file of one
+  // name is written so: a reparse point (a symbolic link, a junction) is opened as itself and
+  // refused, so that the write never goes through it to a file elsewhere, and so is a file with
+  // a second name (a hard link), whose other name would see the write; both access denied.
   static ErrorCode OpenInPlace(const Path& target, Path* temp_path, FileHandle* file) {
-    const HANDLE handle = CreateFileW(target.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(target.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+      const DWORD code = GetLastError();
+      CloseHandle(handle);
+      return code;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks != 1) {
+      CloseHandle(handle);
+      return error::kAccessDenied;
+    }
     *temp_path = target;
     *file = FromHandle(handle);
     return error::kSuccess;

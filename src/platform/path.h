@@ -51,4 +51,9 @@ class Path {
   bool whole_ = true;
 };
 
+/// A path's bytes, or any word a user gave, as every message shows it: EscapeName in the
+/// messages' encoding (UTF-8 on POSIX, code page 932 on Windows), so that no control character
+/// of a name reaches a terminal. (path_posix.cc, path_win32.cc)
+std::string ShownName(std::string_view bytes);
+
 }  // namespace csv2kvn

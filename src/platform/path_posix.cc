@@ -1,4 +1,5 @@
 #include "platform/path.h"
+#include "platform/text.h"
 
 namespace csv2kvn {
 
@@ -9,5 +10,7 @@ Path Path::FromNative(NativeName native) { return Path(std::move(native)); }
 Path Path::InFolder(const Path& folder, std::string_view name) {
   return Path(folder.bytes_ + std::string(name));
 }
+
+std::string ShownName(std::string_view bytes) { return EscapeName(bytes, MessageEncoding::kUtf8); }
 
 }  // namespace csv2kvn

@@ -2,6 +2,7 @@
 // name the code page cannot hold.
 #include "platform/path.h"
 
+#include "platform/text.h"
 #include "platform/wide_names_win32.h"
 
 namespace csv2kvn {
@@ -21,6 +22,10 @@ Path Path::InFolder(const Path& folder, std::string_view name) {
   path.native_ = folder.native_ + AnsiToWide(name);
   path.whole_ = folder.whole_;
   return path;
+}
+
+std::string ShownName(std::string_view bytes) {
+  return EscapeName(bytes, MessageEncoding::kCp932);
 }
 
 }  // namespace csv2kvn

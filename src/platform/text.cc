@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <unordered_map>
 
@@ -124,6 +125,79 @@ bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error
     i += length;
   }
   return true;
+}
+
+namespace {
+
+// Characters that move the cursor, change the terminal's state or the order of the text shown.
+bool IsUnsafeCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The character at `name[i]` in `encoding`: its length (1 for a byte that begins no character)
+// and its code point (0 for such a byte). True when it is printable text, shown as it is.
+bool SafeCharacter(std::string_view name, std::size_t i, MessageEncoding encoding,
+                   std::size_t* length, char32_t* character) {
+  const auto byte = static_cast<unsigned char>(name[i]);
+  *length = 1;
+  *character = 0;
+  if (encoding == MessageEncoding::kUtf8) {
+    *length = DecodeUtf8(name, i, character);
+    if (*length == 0) {
+      *length = 1;
+      *character = 0;
+      return false;
+    }
+    return !IsUnsafeCharacter(*character);
+  }
+  if (byte < 0x80) {
+    *character = byte;
+    return !IsUnsafeCharacter(byte);
+  }
+  if (byte >= 0xA1 && byte <= 0xDF) return true;  // half-width katakana
+  if (IsCp932LeadByte(byte) && i + 1 < name.size()) {
+    const auto trail = static_cast<unsigned char>(name[i + 1]);
+    if (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) {
+      *length = 2;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string EscapeName(std::string_view name, MessageEncoding encoding) {
+  std::string shown;
+  bool escaped = false;
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t length = 1;
+    char32_t character = 0;
+    if (SafeCharacter(name, i, encoding, &length, &character)) {
+      const std::string_view part = name.substr(i, length);
+      shown += part == "\\" ? "\\\\" : std::string(part);
+      i += length;
+      continue;
+    }
+    escaped = true;
+    char escape[16];
+    if (character == '\t') {
+      shown += "\\t";
+    } else if (character == '\n') {
+      shown += "\\n";
+    } else if (character == '\r') {
+      shown += "\\r";
+    } else if (character >= 0x80) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(character));
+      shown += escape;
+    } else {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(name[i]));
+      shown += escape;
+    }
+    i += length;
+  }
+  return escaped ? shown : std::string(name);
 }
 
 bool LooksLikeUtf8(std::string_view text) {

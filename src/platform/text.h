@@ -92,6 +92,18 @@ bool EncodeCp932Character(char32_t character, std::string* out);
 /// that Utf8ToCp932 encodes, the variants included, and its bytes. False for any other.
 bool EncodeCp932FromTable(char32_t character, std::string* out);
 
+/// The encodings a message is put together in (Cp932ToNative): UTF-8 on POSIX, code page 932
+/// on Windows.
+enum class MessageEncoding { kUtf8, kCp932 };
+
+/// A name (a path's bytes, a word of the command line) as a message shows it, safe to reach a
+/// terminal: unchanged when every character is printable text of `encoding`; else with each
+/// control character (C0, DEL, C1), bidirectional control (U+202E, U+2066, ...), line or
+/// paragraph separator and byte that is not text of `encoding` written as an escape (\t, \n,
+/// \r, \xHH for a byte, \uHHHH for a character), and each backslash as \\, so the escapes read
+/// one way. Names without such characters, Windows paths among them, read as they are.
+std::string EscapeName(std::string_view name, MessageEncoding encoding);
+
 /// True when `text` is valid UTF-8 and holds at least one character beyond ASCII.
 bool LooksLikeUtf8(std::string_view text);
 
