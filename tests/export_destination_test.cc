@@ -71,6 +71,27 @@ TEST(ExportDestinationTest, TheSourceIsRecognisedInEverySpelling) {
   }
 }
 
+// In a folder that others may write, another user's link is never followed: it could send the
+// export into any file the user may write.
+TEST(ExportDestinationTest, AnotherUsersLinkIsRefusedAndNamed) {
+  Files files;
+  files.links["d/shared.kvn"] = "/home/victim/secret.txt";
+  files.foreign_links["d/shared.kvn"] = "mallory";
+  files.links["d/mine.kvn"] = "shared.kvn";  // the user's own link, to the foreign one
+  for (const char* named : {"d/shared.kvn", "d/mine.kvn"}) {
+    try {
+      ChooseDestination(files, Path(named), kDefault);
+      ADD_FAILURE() << named << " was followed";
+    } catch (const ForeignLinkFailure& failure) {
+      EXPECT_EQ(failure.link().bytes(), "d/shared.kvn") << named;
+      EXPECT_EQ(failure.owner(), "mallory") << named;
+    }
+  }
+  // The program's own export path is replaced whatever stands there, as the desktop does.
+  EXPECT_EQ(ChooseDestination(files, std::nullopt, Path("d/shared.kvn")).path.bytes(),
+            "d/shared.kvn");
+}
+
 TEST(ExportDestinationTest, StandardOutputIsNeverTheSource) {
   Files files;
   files.standard_input = "d/a.csv";

@@ -87,7 +87,7 @@ std::size_t FakeFileSystem::BytesHeld() const {
   return held;
 }
 
-std::string FakeFileSystem::Resolve(const std::string& given) const {
+std::string FakeFileSystem::Resolve(const std::string& given, std::string* foreign) const {
   std::string path = given == "-" && standard_input ? *standard_input : given;
   for (int hops = 0; hops < 40; ++hops) {
     // One spelling: no empty part, no ".", and ".." takes the part before it.
@@ -107,6 +107,7 @@ std::string FakeFileSystem::Resolve(const std::string& given) const {
     for (std::size_t i = 0; i < parts.size(); ++i) spelled += (i ? "/" : "") + parts[i];
     const auto link = links.find(spelled);
     if (link == links.end()) return spelled;
+    if (foreign && foreign->empty() && foreign_links.count(spelled) > 0) *foreign = spelled;
     path = link->second.starts_with("/") ? link->second : FolderOf(spelled) + "/" + link->second;
   }
   return path;
@@ -123,8 +124,11 @@ ErrorCode FakeFileSystem::Identify(const Path& given, FileIdentity* identity) {
 }
 
 ErrorCode FakeFileSystem::InspectExportTarget(const Path& given, ExportTarget* target) {
-  const std::string path = Resolve(given.bytes());
-  if (folders.count(path) > 0) {
+  std::string foreign;
+  const std::string path = Resolve(given.bytes(), &foreign);
+  if (!foreign.empty()) {
+    *target = {ExportTarget::Kind::kForeignLink, Path(foreign), foreign_links.at(foreign)};
+  } else if (folders.count(path) > 0) {
     *target = {ExportTarget::Kind::kFolder, given};
   } else if (streams.count(path) > 0) {
     *target = {ExportTarget::Kind::kStream, given};

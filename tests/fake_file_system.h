@@ -34,6 +34,8 @@ class FakeFileSystem : public FileSystem {
   /// Symbolic links: the path of each, and what it points to (followed by Identify and
   /// InspectExportTarget, as the real layers do).
   std::map<std::string, std::string> links;
+  /// The links of `links` that another user owns, with the owner's name.
+  std::map<std::string, std::string> foreign_links;
   /// The file that the path "-" (standard input) reads, if any.
   std::optional<std::string> standard_input;
   /// Streams (FIFOs, devices) by path, with what was written to them.
@@ -75,8 +77,9 @@ class FakeFileSystem : public FileSystem {
   ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) override;
   ErrorCode OpenStream(const Path& path, FileHandle* file) override;
 
-  /// `path` in its one spelling, links followed.
-  std::string Resolve(const std::string& path) const;
+  /// `path` in its one spelling, links followed; the first foreign link on the way, if any,
+  /// goes to *foreign.
+  std::string Resolve(const std::string& path, std::string* foreign = nullptr) const;
 
  private:
   struct OpenFile {

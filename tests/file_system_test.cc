@@ -403,6 +403,7 @@ TEST_F(RealFileSystemTest, RemovesOnlyLeftoversThatLookLikeItsOwn) {
   ASSERT_EQ(link(Path("document").c_str(), Path(".~kvnhard00.tmp").c_str()), 0);
   EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), mark), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnother0.tmp", ".~kvnshrt00.tmp",
+
                                                        ".~kvnhard00.tmp", "document"}));
 }
 #endif

@@ -11,6 +11,9 @@ Destination ChooseDestination(FileSystem& file_system, const std::optional<Path>
   if (IsStandardStream(*named)) return {Destination::Kind::kStandardOutput, *named};
   ExportTarget target;
   CheckIo(file_system.InspectExportTarget(*named, &target), FileOperation::kCreate, *named);
+  if (target.kind == ExportTarget::Kind::kForeignLink) {
+    throw ForeignLinkFailure(target.path, target.owner);
+  }
   if (target.kind == ExportTarget::Kind::kStream) return {Destination::Kind::kStream, target.path};
   return {Destination::Kind::kReplace, target.path};
 }

@@ -3,10 +3,30 @@
 
 #include <optional>
 
+#include <string>
+
+#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 
 namespace csv2kvn {
+
+/// A named export path that leads through a symbolic link of another user, which is never
+/// followed: in a folder others may write, it could send the export into any file the user
+/// may write.
+class ForeignLinkFailure : public Failure {
+ public:
+  ForeignLinkFailure(Path link, std::string owner)
+      : Failure("symbolic link '" + link.bytes() + "' of " + owner),
+        link_(std::move(link)),
+        owner_(std::move(owner)) {}
+  const Path& link() const { return link_; }
+  const std::string& owner() const { return owner_; }
+
+ private:
+  Path link_;
+  std::string owner_;
+};
 
 /// The export's destination: a file replaced whole, a stream written straight through, or
 /// standard output ("-").
@@ -18,7 +38,7 @@ struct Destination {
 /// The destination of a conversion whose user named `named`, or none: then the program's own
 /// `default_path` (kelvane/temp.kvn), which replaces whatever is there, a link included, as the
 /// desktop program does. A path the user names is followed to what it stands for. Throws
-/// IoFailure when its links cannot be followed.
+/// IoFailure when its links cannot be followed, ForeignLinkFailure for another user's link.
 Destination ChooseDestination(FileSystem& file_system, const std::optional<Path>& named,
                               const Path& default_path);
 

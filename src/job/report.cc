@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv/model_limits.h"
+#include "job/export_destination.h"
 #include "job/input_checks.h"
 #include "job/texts.h"
 #include "platform/path.h"
@@ -89,6 +90,7 @@ std::string DescribeIoFailure(const IoFailure& failure, Language language) {
   const ToolText* reason = CodeMessage(failure.code());
   // The file layer reports a folder as access denied, as Windows does; the system says more.
   if (failure.code().system_error() == EISDIR) reason = &texts::kIsAFolder;
+  if (failure.code() == error::kFileChanged) reason = &texts::kReplacedByAnother;
   std::string text =
       Say(OperationText(failure.operation()), language, {ShownName(failure.path().bytes())});
   text += ": " + Say(reason ? *reason : texts::kIoErrorReason, language);
@@ -147,6 +149,10 @@ std::string DescribeFailure(const Failure& failure, Language language) {
   }
   if (const auto* encoding = dynamic_cast<const InputEncodingFailure*>(&failure)) {
     return DescribeEncodingFailure(*encoding, language);
+  }
+  if (const auto* link = dynamic_cast<const ForeignLinkFailure*>(&failure)) {
+    return Say(texts::kForeignLink, language,
+               {ShownName(link->link().bytes()), ShownName(link->owner())});
   }
   return failure.what();
 }

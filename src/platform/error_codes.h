@@ -44,6 +44,9 @@ inline constexpr ErrorCode kBrokenPipe = 109;
 inline constexpr ErrorCode kDiskFull = 112;
 inline constexpr ErrorCode kFilenameTooLong = 206;
 inline constexpr ErrorCode kFileTooLarge = 223;
+/// ERROR_FILE_INVALID: the file at a name is no longer the one the program opened there (a
+/// file moved into place that another file took the place of).
+inline constexpr ErrorCode kFileChanged = 1006;
 inline constexpr ErrorCode kCantResolveFilename = 1921;
 }  // namespace error
 

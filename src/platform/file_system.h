@@ -43,11 +43,15 @@ struct ExportTarget {
     kFile,    // a regular file, or none yet: replaced whole, atomically, in its own folder
     kStream,  // a FIFO, a character device or a terminal: written straight through
     kFolder,  // refused
+    kForeignLink,  // a symbolic link of another user on the way: refused, never followed
   };
   Kind kind = Kind::kFile;
   /// The path to write: symbolic links followed to their final target, so that the target is
-  /// replaced and the link stays a link. A stream keeps the path given.
+  /// replaced and the link stays a link. A stream keeps the path given. For a foreign link, the
+  /// link.
   Path path;
+  /// For a foreign link: its owner, by name where the system knows one, else by number.
+  std::string owner;
 };
 
 /// How the files a program writes begin: `bytes` at `offset`. The sweep of leftovers takes only
@@ -108,7 +112,9 @@ class FileSystem {
   /// on failure.
   virtual ErrorCode Close(FileHandle file) = 0;
 
-  /// Moves the closed file `from` to `to`, replacing a file there in one step.
+  /// Moves the closed file `from` to `to`, replacing a file there in one step. Where the
+  /// platform can tell (POSIX), the file then at `to` must be the one created as `from`: 1006
+  /// when another file took its place meanwhile.
   virtual ErrorCode RenameOver(const Path& from, const Path& to) = 0;
 
   /// Makes the entries of the folder that holds `path` durable (a file created or moved there),
@@ -120,19 +126,24 @@ class FileSystem {
 
   /// Deletes the temporary files that replacements in the folder of `path` left behind when
   /// their process was killed: regular files of the replacement name pattern
-  /// (replacement_name.h) with one link, empty or beginning with `mark`, that no live process
-  /// holds. Never another file. Gives the first failure.
+  /// (replacement_name.h) of the user running the program, with one link, empty or beginning
+  /// with `mark`, that no live process holds. Never another file; the
+  /// work is bounded, whatever the folder holds. Gives the first failure.
   virtual ErrorCode RemoveLeftovers(const Path& path, const ContentMark& mark) = 0;
 
   /// Which file `path` names, links followed: 2 or 3 when none.
   virtual ErrorCode Identify(const Path& path, FileIdentity* identity) = 0;
 
-  /// What the export path `path` that a user named stands for. Fails only when its links
-  /// cannot be followed (a loop: 1921).
+  /// What the export path `path` that a user named stands for. A symbolic link on the way is
+  /// followed only when the user running the program or root owns it (the rule the kernel's
+  /// protected_symlinks applies in sticky folders, here in every folder): in a folder others
+  /// may write, another user's link would send the export into any file the user may write.
+  /// Fails only when its links cannot be followed (a loop: 1921).
   virtual ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) = 0;
 
   /// Opens the existing stream at `path` (a FIFO, a device: ExportTarget::Kind::kStream) for
-  /// writing, never creating or cutting a file; Write and Close then apply.
+  /// writing, never creating or cutting a file, and without waiting; what it opened must be a
+  /// stream still (checked on the open file: 5 otherwise). Write and Close then apply.
   virtual ErrorCode OpenStream(const Path& path, FileHandle* file) = 0;
 };
 

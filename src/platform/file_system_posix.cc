@@ -1,5 +1,6 @@
 // The POSIX file layer: thin calls, with errno translated once into the Windows error space.
 #include <dirent.h>
+#include <pwd.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -131,11 +132,14 @@ ErrorCode OpenInPlace(const Path& path, Path* temp_path, FileHandle* file) {
   return error::kSuccess;
 }
 
-// Whether the file open as `fd` may be a leftover of ours: a regular file with one link (a hard
-// link to another file is never taken), empty or beginning with `mark`.
+// Whether the file open as `fd` may be a leftover of ours: a regular file of this user with one
+// link (a hard link to another file is never taken), empty or beginning with `mark`.
 bool LooksLikeOurLeftover(int fd, const ContentMark& mark) {
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+  if (Retried([&] { return fstat(fd, &info); }) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_nlink != 1 || info.st_uid != geteuid()) {
+    return false;
+  }
   if (info.st_size == 0) return true;
   std::string head(mark.bytes.size(), '\0');
   const ssize_t got = Retried(
@@ -145,18 +149,58 @@ bool LooksLikeOurLeftover(int fd, const ContentMark& mark) {
 
 constexpr int kMaxLinks = 40;  // as the system's own limit on following links
 
+// What one sweep of leftovers looks at, at most: folder entries, and files of the pattern.
+constexpr int kSweepEntries = 100000;
+constexpr int kSweepCandidates = 64;
+
+// A new file `fd` in `folder` (its path with the final "/", or empty for the current folder)
+// that the folder's group may write: readable and writable by that group too.
+ErrorCode ShareWithGroup(int fd, const std::string& folder) {
+  struct stat folder_info, file_info;
+  const std::string name = folder.empty() ? "." : folder;
+  if (stat(name.c_str(), &folder_info) != 0 || (folder_info.st_mode & S_IWGRP) == 0) {
+    return error::kSuccess;
+  }
+  if (Retried([&] { return fstat(fd, &file_info); }) != 0 ||
+      Retried([&] { return fchmod(fd, (file_info.st_mode & 0777) | S_IRGRP | S_IWGRP); }) != 0) {
+    return {error::kAccessDenied, errno};
+  }
+  return error::kSuccess;
+}
+
 std::string FolderWithSlash(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// A user's name, or the number where the system knows no name.
+std::string UserName(uid_t uid) {
+  passwd entry;
+  passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+    return found->pw_name;
+  }
+  return std::to_string(uid);
+}
+
+// Whether a link of `owner` may be followed for this user: its own or root's.
+bool TrustedLinkOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
+
 // The final target of the chain of links that starts at `path`, followed by name: a dangling
-// link gives the path it would create.
-ErrorCode FollowLinks(std::string path, std::string* target) {
+// link gives the path it would create. A link of another user stops the walk: *foreign names
+// it and *owner its owner.
+ErrorCode FollowLinks(std::string path, std::string* target, std::string* foreign,
+                      uid_t* owner) {
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       *target = path;
+      return error::kSuccess;
+    }
+    if (!TrustedLinkOwner(info.st_uid)) {
+      *foreign = path;
+      *owner = info.st_uid;
       return error::kSuccess;
     }
     std::string link(4096, '\0');
@@ -289,14 +333,18 @@ class PosixFileSystem : public FileSystem {
         return TranslateErrno(err, path);
       };
       // The replaced file keeps its permission bits, and its group where this process may
-      // set it; a new file gets what the umask gives.
-      if (replaces_a_file) {
+      // set it, when it is the user's own: another user's file lends it none. A new file gets
+      // what the umask gives, and in a folder its group may write, the group may write it too,
+      // so that the next member of the group can replace it.
+      if (replaces_a_file && existing.st_uid == geteuid()) {
         if (Retried([&] { return fchmod(fd, existing.st_mode & 0777); }) != 0) {
           return abandon(errno);
         }
         if (fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
           // not a member of that group: the file keeps the process's own group
         }
+      } else if (const ErrorCode shared = ShareWithGroup(fd, folder); shared) {
+        return abandon(shared.system_error());
       }
       // A live run holds a lock on its temporary file, on a descriptor of its own that stays
       // open until the file is moved into place or deleted: Close must not let a sweep take it.
@@ -374,8 +422,13 @@ class PosixFileSystem : public FileSystem {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return TranslateErrno(errno, path);
     ErrorCode first_failure = error::kSuccess;
+    // Bounded, whatever others planted there: a later run takes what this one leaves.
+    int entries_left = kSweepEntries;
+    int candidates_left = kSweepCandidates;
     while (const dirent* entry = readdir(dir)) {
+      if (--entries_left < 0 || candidates_left <= 0) break;
       if (!IsReplacementName(entry->d_name, kPosixReplacementName)) continue;
+      --candidates_left;
       const std::string candidate = folder + "/" + entry->d_name;
       const int fd = Retried(
           [&] { return open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
@@ -432,8 +485,10 @@ class PosixFileSystem : public FileSystem {
     if (result != 0 && err == ENOENT && interrupted && MovedTo(from.native(), to.native())) {
       result = 0;
     }
+    const bool ours = result != 0 || PlacedIsOurs(from.native(), to.native());
     Unregister(from.native());
     if (result != 0) return TranslateErrno(err, to.native());
+    if (!ours) return error::kFileChanged;
     return error::kSuccess;
   }
 
@@ -457,28 +512,53 @@ class PosixFileSystem : public FileSystem {
   }
 
   ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) override {
+    std::string followed, foreign;
+    uid_t owner = 0;
+    const ErrorCode code = FollowLinks(path.native(), &followed, &foreign, &owner);
+    if (code != error::kSuccess) return code;
+    if (!foreign.empty()) {
+      *target = {ExportTarget::Kind::kForeignLink, Path(foreign), UserName(owner)};
+      return error::kSuccess;
+    }
     struct stat info;
     if (stat(path.native().c_str(), &info) == 0) {
       if (S_ISDIR(info.st_mode)) {
-        *target = {ExportTarget::Kind::kFolder, path};
+        *target = {ExportTarget::Kind::kFolder, path, {}};
         return error::kSuccess;
       }
       // A stream is opened by the name given: links in /proc name pipes that no path reaches.
       if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
-        *target = {ExportTarget::Kind::kStream, path};
+        *target = {ExportTarget::Kind::kStream, path, {}};
         return error::kSuccess;
       }
     }
-    std::string followed;
-    const ErrorCode code = FollowLinks(path.native(), &followed);
-    if (code != error::kSuccess) return code;
-    *target = {ExportTarget::Kind::kFile, Path(std::move(followed))};
+    *target = {ExportTarget::Kind::kFile, Path(std::move(followed)), {}};
     return error::kSuccess;
   }
 
   ErrorCode OpenStream(const Path& path, FileHandle* file) override {
-    const int fd = open(path.native().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Never waiting at the open, and never through a link that was not there when the path was
+    // inspected (a name given as a link, such as /dev/fd/N, had its links' owners checked).
+    struct stat named;
+    const bool is_link = lstat(path.native().c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+    const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (is_link ? 0 : O_NOFOLLOW);
+    const int fd = Retried([&] { return open(path.native().c_str(), flags); });
     if (fd < 0) return {error::kAccessDenied, errno};
+    // What was opened must be a stream still: another file put under the name meanwhile is
+    // refused before a byte is written (nothing was cut: no O_TRUNC).
+    struct stat opened;
+    if (Retried([&] { return fstat(fd, &opened); }) != 0 ||
+        !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
+      close(fd);
+      return {error::kAccessDenied, 0};
+    }
+    // Written as a plain write would: waiting for a slow reader.
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      const int err = errno;
+      close(fd);
+      return TranslateErrno(err, path.native());
+    }
     *file = fd;
     return error::kSuccess;
   }
@@ -490,11 +570,33 @@ class PosixFileSystem : public FileSystem {
     int fd;
     int lock;
     std::unique_ptr<RemovedOnInterrupt> removed_on_interrupt;
+    dev_t device = 0;  // which file it is, to know it again once moved
+    ino_t inode = 0;
   };
 
   void Register(const std::string& name, int fd, int lock) {
+    struct stat info = {};
+    fstat(fd, &info);  // it was just made; StillNamed has read it already
     const std::lock_guard<std::mutex> guard(temporaries_mutex_);
-    temporaries_[name] = {fd, lock, std::make_unique<RemovedOnInterrupt>(name, fd)};
+    temporaries_[name] = {fd, lock, std::make_unique<RemovedOnInterrupt>(name, fd), info.st_dev,
+                          info.st_ino};
+  }
+
+  // Whether the file at `to` is the temporary file `from` that this process made: another user
+  // of the folder may have put another file under the temporary name before the move.
+  bool PlacedIsOurs(const std::string& from, const std::string& to) {
+    dev_t device;
+    ino_t inode;
+    {
+      const std::lock_guard<std::mutex> guard(temporaries_mutex_);
+      const auto it = temporaries_.find(from);
+      if (it == temporaries_.end()) return true;  // none of ours: nothing to compare
+      device = it->second.device;
+      inode = it->second.inode;
+    }
+    struct stat placed;
+    return Retried([&] { return lstat(to.c_str(), &placed); }) == 0 && placed.st_dev == device &&
+           placed.st_ino == inode;
   }
 
   void MarkClosed(FileHandle file) {
