@@ -391,6 +391,20 @@ TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
 }
 
+// Another user of the folder puts a file of theirs under the temporary name before the move:
+// the name then holds a file the program did not write, and the move says so.
+TEST_F(RealFileSystemTest, AMoveOfAnotherFileUnderTheTemporaryNameFails) {
+  Plant(Path("temp.kvn"), "earlier");
+  csv2kvn::Path temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
+  ASSERT_EQ(file_system_.Close(file), error::kSuccess);
+  Plant(Path("hostile"), "someone else's");
+  ASSERT_EQ(rename(Path("hostile").c_str(), temp.bytes().c_str()), 0);
+  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kFileChanged);
+}
+
 // Only the program's own leftovers go: a file of the pattern is taken when it is empty or
 // begins as the program's files begin, and never when it is a second name of another file.
 TEST_F(RealFileSystemTest, RemovesOnlyLeftoversThatLookLikeItsOwn) {
