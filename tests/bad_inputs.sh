@@ -92,6 +92,14 @@ if [ "$mode" = "full-disk" ]; then
       fail "in place with room: status $?"
     check_export "$root/full/shared/temp.kvn"
     [ "$(ls -A "$root/full/shared")" = "temp.kvn" ] || fail "in place with room: left $(ls -A "$root/full/shared")"
+    # A second name of the export: written in place, it would change under that name too.
+    ln "$root/full/shared/temp.kvn" "$root/full/second-name"
+    cp "$root/full/shared/temp.kvn" "$root/before.kvn"
+    got=0
+    "${nobody[@]}" "$batch" "$root/mid.csv" "$root/full/shared/temp.kvn" 2>"$root/stderr" || got=$?
+    echo "in place with a second name: status $got: $(cat "$root/stderr")"
+    [ "$got" -eq 1 ] || fail "in place with a second name: status $got"
+    cmp -s "$root/before.kvn" "$root/full/second-name" || fail "in place with a second name: it changed"
   else
     echo "in place on a full disk: skipped (needs root to act as an unprivileged user)"
   fi

@@ -127,6 +127,14 @@ ErrorCode OpenInPlace(const Path& path, Path* temp_path, FileHandle* file) {
   const int fd =
       Retried([&] { return open(path.native().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC); });
   if (fd < 0) return TranslateErrno(errno, path.native());
+  // Written in place, a file with a second name would change under that name too, and a
+  // device or FIFO is no export: both are refused as Windows refuses them.
+  struct stat info;
+  if (Retried([&] { return fstat(fd, &info); }) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_nlink != 1) {
+    close(fd);
+    return {error::kAccessDenied, 0};
+  }
   *temp_path = path;
   *file = fd;
   return error::kSuccess;
