@@ -103,7 +103,7 @@ TEST(ConversionTest, AFolderWithoutNewFilesGetsTheExportInPlace) {
 // is written, so the disk's refusal comes first and names its own cause, with the earlier
 // export whole.
 TEST(ConversionTest, InPlaceOnAFullDiskKeepsTheEarlierExport) {
-  for (const std::string earlier : {std::string("short earlier export"), kEarlierExport}) {
+  for (const std::string& earlier : {std::string("short earlier export"), kEarlierExport}) {
     Fixture f;
     f.fs.files[kExport] = earlier;
     f.fs.no_new_files.insert("app/kelvane");

@@ -129,11 +129,11 @@ ErrorCode FakeFileSystem::InspectExportTarget(const Path& given, ExportTarget* t
   if (!foreign.empty()) {
     *target = {ExportTarget::Kind::kForeignLink, Path(foreign), foreign_links.at(foreign)};
   } else if (folders.count(path) > 0) {
-    *target = {ExportTarget::Kind::kFolder, given};
+    *target = {ExportTarget::Kind::kFolder, given, {}};
   } else if (streams.count(path) > 0) {
-    *target = {ExportTarget::Kind::kStream, given};
+    *target = {ExportTarget::Kind::kStream, given, {}};
   } else {
-    *target = {ExportTarget::Kind::kFile, Path(path)};
+    *target = {ExportTarget::Kind::kFile, Path(path), {}};
   }
   return error::kSuccess;
 }

@@ -63,6 +63,8 @@ Fault FaultFor(FsOp op) {
     case FsOp::kCreateReplacement:    // "不正なファイル名です.": the folder is missing
       return {3,
               "\x95\x73\x90\xb3\x82\xc8\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xc5\x82\xb7."};
+    case FsOp::kReserve:  // in place only: no room for the new export
+    case FsOp::kSetLength:
     case FsOp::kWrite:
     case FsOp::kSync:                   // delayed allocation finds the disk full
       return {112, io_error + "112)"};  // disk full
@@ -74,6 +76,9 @@ Fault FaultFor(FsOp op) {
       return {31, io_error + "31)"};  // the device failed
     case FsOp::kDelete:
     case FsOp::kRemoveLeftovers:
+    case FsOp::kIdentify:  // the command-line tool's, never the conversion's
+    case FsOp::kInspectExportTarget:
+    case FsOp::kOpenStream:
       return {5, access_denied};
   }
   return {31, io_error + "31)"};
