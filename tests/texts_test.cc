@@ -24,14 +24,6 @@ std::vector<const ToolText*> AllMessages() {
   return all;
 }
 
-// Every Japanese text of both catalogues, the desktop program's own among them.
-std::vector<Cp932Text> AllCp932Texts() {
-  std::vector<Cp932Text> all;
-  for (const ToolText* text : AllMessages()) all.push_back(text->ja);
-  for (const Cp932Text* text : texts::kMessagesCp932) all.push_back(*text);
-  return all;
-}
-
 // The placeholders of `pattern`, %1 to %9, as the digits in the order they stand.
 std::string Placeholders(std::string_view pattern) {
   std::string digits;
@@ -44,6 +36,14 @@ std::string Placeholders(std::string_view pattern) {
 }
 
 #ifndef _WIN32
+// Every Japanese text of both catalogues, the desktop program's own among them.
+std::vector<Cp932Text> AllCp932Texts() {
+  std::vector<Cp932Text> all;
+  for (const ToolText* text : AllMessages()) all.push_back(text->ja);
+  for (const Cp932Text* text : texts::kMessagesCp932) all.push_back(*text);
+  return all;
+}
+
 // UTF-8 to code page 932 by the system's converter, which the catalogue's bytes must match.
 std::string EncodeCp932(std::string_view utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");

@@ -324,7 +324,7 @@ class Win32FileSystem : public FileSystem {
     const DWORD attributes = GetFileAttributesW(path.native().c_str());
     const bool folder =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    *target = {folder ? ExportTarget::Kind::kFolder : ExportTarget::Kind::kFile, path};
+    *target = {folder ? ExportTarget::Kind::kFolder : ExportTarget::Kind::kFile, path, {}};
     return error::kSuccess;
   }
 
