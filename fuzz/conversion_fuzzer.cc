@@ -120,7 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.folders = {"data", "out"};
   files.files[kSource] = csv;
   if (setup & 1) files.files[kExport] = kEarlier;
-  if (setup & 2) files.files[kLeftover] = files.files[kForeign] = "left";
+  // A killed run's leftover begins as an export begins; a file of another name is someone's.
+  if (setup & 2) {
+    files.files[kLeftover] = std::string("\x00\x00\x04\x00left", 8);
+    files.files[kForeign] = "left";
+  }
   FaultInjectingFileSystem fs(files);
   static constexpr std::size_t kReadSizes[] = {static_cast<std::size_t>(-1), 1 << 20, 65536, 4093};
   fs.max_read_size = kReadSizes[(setup >> 2) & 3];
