@@ -12,12 +12,6 @@ namespace csv2kvn {
 /// The most parts that line work is ever split into.
 inline constexpr int kMaxLineParts = 8;
 
-/// The unit of the sizes of line work: a part for each so many units of it, a batch of records
-/// so many units long. 64 KiB; defined in csv/line_part_unit.cc, so that a build may link a
-/// smaller one (the conversion fuzzer does, to reach several parts and batches with small
-/// inputs). No content depends on it.
-extern const std::size_t kLinePartUnit;
-
 /// How many parts pay for `bytes` of line work: one per `bytes_per_part`, at most one per
 /// hardware thread and at most kMaxLineParts; 1 for small work, which stays on the calling
 /// thread.
