@@ -16,6 +16,11 @@
 
 namespace csv2kvn {
 
+/// The processors this process may run on: those of its affinity (`taskset`, a container's CPU
+/// set), at least 1. Work is split no finer than this: more threads than processors only take
+/// turns on them. Asked once; the system reads it on every call.
+int UsableProcessorCount();
+
 /// False when a test has made thread starts fail (ThreadStartFailuresForTesting), or when too
 /// little memory is left (ThreadMemoryAvailable).
 bool ThreadStartAllowed();
