@@ -3,15 +3,13 @@
 // one buffer), and writes EXPORT_BYTES bytes from one reused buffer of 1 MiB, with no work on the
 // bytes at all. Two ways to write, each a floor of its own:
 //
-//   plain (--in-place): over the earlier file, opened for writing and cut to zero length, as a
-//     program that writes its export in place does;
-//   replacement (the default): the converter's file operations, a temporary file beside the
-//     target moved over it.
+//   durable (the default, the floor of record): a new file beside the export, its writing-back
+//     started every 8 MiB (sync_file_range), fdatasync, rename over the export, fsync of the
+//     folder: the cheapest way this machine has to make the export durable and replace it whole;
+//   in place (--in-place): over the earlier file, opened for writing and cut to zero length, then
+//     fsync of the file and of the folder, as a program that writes its export in place does.
 //
-// Both sync as the converter does (the data before the move, the folder after it) unless
-// --no-sync is given.
-//
-//   kvn_bench_floor [--in-place] [--no-sync] SOURCE.csv EXPORT.kvn EXPORT_BYTES
+//   kvn_bench_floor [--in-place] SOURCE.csv EXPORT.kvn EXPORT_BYTES
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,11 +34,7 @@ using csv2kvn::FileHandle;
 using csv2kvn::FileOperation;
 
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-
-struct Options {
-  bool in_place = false;
-  bool sync = true;
-};
+constexpr std::uint64_t kWriteBackStep = std::uint64_t{8} << 20;
 
 // Every byte of the source is looked at once: the converter's own first look is the search for
 // 0x1A over the whole file.
@@ -70,72 +64,71 @@ std::size_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
   return Look({buffer.get(), total});
 }
 
-template <typename WriteBlock>
-void WriteBlocks(std::uint64_t size, WriteBlock&& write_block) {
+// Writes `size` bytes from one reused block to `fd`; every `step` bytes (0: never) starts the
+// writing-back of the step just written.
+bool WriteBlocks(int fd, std::uint64_t size, std::uint64_t step) {
   const std::string block(kWriteBlock, '\0');
-  for (std::uint64_t left = size; left > 0;) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWriteBlock));
-    write_block(block.data(), count);
-    left -= count;
-  }
-}
-
-void WriteReplacement(csv2kvn::FileSystem& fs, const std::string& path, std::uint64_t size,
-                      const Options& options) {
-  csv2kvn::Path temp_path;
-  FileHandle file;
-  CheckIo(fs.CreateReplacement(path, &temp_path, &file), FileOperation::kCreate, path);
-  WriteBlocks(size, [&](const char* data, std::size_t count) {
-    CheckIo(fs.Write(file, data, count), FileOperation::kWrite, path);
-  });
-  if (options.sync) CheckIo(fs.Sync(file), FileOperation::kSync, path);
-  CheckIo(fs.Close(file), FileOperation::kClose, path);
-  CheckIo(fs.RenameOver(temp_path, path), FileOperation::kRename, path);
-  if (options.sync) CheckIo(fs.SyncFolderOf(path), FileOperation::kSync, path);
-}
-
-// The plain floor, on the system's calls directly: the benchmark runs on POSIX only.
-bool WriteInPlace(csv2kvn::FileSystem& fs, const std::string& path, std::uint64_t size,
-                  const Options& options) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  WriteBlocks(size, [&](const char* data, std::size_t count) {
-    while (ok && count > 0) {
+  std::uint64_t done = 0;
+  std::uint64_t started = 0;
+  while (done < size) {
+    const char* data = block.data();
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kWriteBlock));
+    while (count > 0) {
       const ssize_t written = write(fd, data, count);
       if (written < 0 && errno == EINTR) continue;
-      ok = written > 0;
-      if (ok) {
-        data += written;
-        count -= static_cast<std::size_t>(written);
-      }
+      if (written <= 0) return false;
+      data += written;
+      count -= static_cast<std::size_t>(written);
+      done += static_cast<std::uint64_t>(written);
     }
-  });
-  if (ok && options.sync) ok = fsync(fd) == 0;
+    if (step > 0 && done - started >= step) {
+      sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(done - started),
+                      SYNC_FILE_RANGE_WRITE);
+      started = done;
+    }
+  }
+  return true;
+}
+
+bool SyncFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+bool WriteDurable(const std::string& path, std::uint64_t size) {
+  const std::string temp = path + ".floor-tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteBlocks(fd, size, kWriteBackStep) && fdatasync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  // The converter syncs the folder after writing in place too.
-  if (ok && options.sync) ok = fs.SyncFolderOf(path) == csv2kvn::error::kSuccess;
-  return ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok && SyncFolder(path);
+}
+
+bool WriteInPlace(const std::string& path, std::uint64_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteBlocks(fd, size, 0) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  return ok && SyncFolder(path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  bool in_place = false;
   int arg = 1;
-  for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; ++arg) {
-    const std::string_view flag = argv[arg];
-    if (flag == "--in-place") {
-      options.in_place = true;
-    } else if (flag == "--no-sync") {
-      options.sync = false;
-    } else {
-      break;
-    }
+  if (arg < argc && std::string_view(argv[arg]) == "--in-place") {
+    in_place = true;
+    ++arg;
   }
   if (argc - arg != 3) {
-    std::fputs("usage: kvn_bench_floor [--in-place] [--no-sync] SOURCE.csv EXPORT.kvn EXPORT_BYTES\n",
-               stderr);
+    std::fputs("usage: kvn_bench_floor [--in-place] SOURCE.csv EXPORT.kvn EXPORT_BYTES\n", stderr);
     return 2;
   }
   const std::string source = argv[arg];
@@ -143,19 +136,14 @@ int main(int argc, char** argv) {
   const std::uint64_t size = std::strtoull(argv[arg + 2], nullptr, 10);
   try {
     const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
-    csv2kvn::FileSystem& fs = *real;
-    ReadWhole(fs, source);
-    if (options.in_place) {
-      if (!WriteInPlace(fs, target, size, options)) {
-        std::perror("kvn_bench_floor");
-        return 1;
-      }
-    } else {
-      WriteReplacement(fs, target, size, options);
-    }
+    ReadWhole(*real, source);
   } catch (const csv2kvn::IoFailure& failure) {
-    std::fprintf(stderr, "kvn_bench_floor: file operation failed (code %u)\n",
+    std::fprintf(stderr, "kvn_bench_floor: reading failed (code %u)\n",
                  static_cast<unsigned>(failure.code()));
+    return 1;
+  }
+  if (!(in_place ? WriteInPlace(target, size) : WriteDurable(target, size))) {
+    std::perror("kvn_bench_floor");
     return 1;
   }
   return 0;

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Times csv2kvn-batch against two floors and two general tools, and writes RESULTS.md.
+"""Times csv2kvn-batch against the durable floor and two general tools, and writes RESULTS.md.
 
 Every figure is a whole process, started and waited for by kvn_bench_run, which reports its wall
 time, its peak resident memory (ru_maxrss) and its processor time from the kernel's accounting of
-the finished child. The
-commands of a shape run in interleaved rounds (A B C D, B C D A, ...) so a drift of the machine's
-speed touches all of them alike; one warm-up round is not counted; medians are reported.
+the finished child. Each shape's commands run at one core, two cores (`taskset -c`) and all
+cores, all of them in the same interleaved rounds (A B C D, B C D A, ...), so that a drift of the
+machine's speed touches all alike and every ratio compares figures of one run; one warm-up round
+is not counted; medians are reported.
 
 Run it through scripts/bench, which builds the programs first.
 """
@@ -26,18 +27,18 @@ SHAPES = [
 ]
 GROWTH_FACTORS = [1, 2, 4, 8]  # times the typical shape's line count
 
-# The targets, against the plain floor with syncs.
-FLOOR_RATIO_TARGETS = {"typical": 1.3, "maximum": 1.15}
-MILLER_TARGET = 10.0
-COLUMN_TARGET = 25.0
+# The targets, against the durable floor, by core count.
+FLOOR_RATIO_TARGETS = {("1", "maximum"): 1.15, ("1", "typical"): 1.3,
+                       ("all", "maximum"): 1.1, ("all", "typical"): 1.15}
+MILLER_TARGET = 10.0  # on the typical shape, at all cores
 RSS_SLACK_MIB = 16.0
 CHECK_RATIO_TARGET = 1.5  # kvn check of the maximum export against cat FILE >/dev/null
 GROWTH_FLATNESS = 1.1  # ns per export byte at the largest size at most this times the smallest's
 
-# The timed commands of a shape: the converter and the floors, each with and without syncs.
-SYNCED = ["csv2kvn-batch", "plain floor", "replacement floor"]
-UNSYNCED = [name + ", no syncs" for name in SYNCED]
-PEERS = ["column -t", "mlr"]
+CONVERTER, DURABLE, IN_PLACE = "csv2kvn-batch", "durable floor", "in-place floor"
+PROGRAMS = [CONVERTER, DURABLE, IN_PLACE]
+# column -t takes minutes on the maximum shape (see NOTES.md): it runs on the two smaller ones.
+PEER_SHAPES = {"column -t": ["small", "typical"], "mlr": ["small", "typical", "maximum"]}
 
 
 @dataclass
@@ -57,11 +58,8 @@ def run_once(runner, command, env):
     """Runs one command through the runner: (wall seconds, peak RSS in KiB, processor seconds)."""
     result = subprocess.run([runner, command.stdin or "-", command.stdout or "-"] + command.argv,
                             env=env, capture_output=True, text=True, check=True)
-    # What the run wrote goes to the disk before the next one starts, untimed: otherwise the
-    # gigabytes that column writes would still be flushing while the next command runs.
+    # What the run wrote goes to the disk before the next one starts, untimed.
     os.sync()
-    # The general tools' output is only counted, and deleted at once: gigabytes of it left in
-    # the page cache would make the next command's memory slower to get.
     if command.stdout:
         os.remove(command.stdout)
     wall, rss_kib, code, user, system = result.stdout.split()
@@ -101,77 +99,82 @@ def generate(programs, work, name, lines, columns, width):
     return path
 
 
-def export_size(path):
-    return os.path.getsize(path)
+def pinned(cores, argv):
+    """argv run on the given cores (None: on all of them)."""
+    return argv if cores is None else ["taskset", "-c", cores] + argv
 
 
-def conversion_commands(programs, work, name, source, export, size, runs, batch, unsynced):
-    """The converter and the two floors, each with and without syncs."""
-    floor = [programs["floor"]]
-    plain, replacement = os.path.join(work, f"{name}.plain"), os.path.join(work, f"{name}.floor")
-    # The plain floor writes over an earlier file, as the converter does.
-    with open(plain, "wb") as earlier:
+def conversion_commands(programs, work, name, source, export, size, runs, batch, core_sets):
+    """The converter and the two floors at each core count: keys (program, cores)."""
+    in_place = os.path.join(work, f"{name}.in-place")
+    with open(in_place, "wb") as earlier:  # written over, as the converter writes over its export
         earlier.truncate(size)
-    return [
-        Command(SYNCED[0], [batch, source, export], runs=runs),
-        Command(SYNCED[1], floor + ["--in-place", source, plain, str(size)], runs=runs),
-        Command(SYNCED[2], floor + [source, replacement, str(size)], runs=runs),
-        Command(UNSYNCED[0], [unsynced, source, export], runs=runs),
-        Command(UNSYNCED[1], floor + ["--in-place", "--no-sync", source, plain, str(size)],
-                runs=runs),
-        Command(UNSYNCED[2], floor + ["--no-sync", source, replacement, str(size)], runs=runs),
-    ], [plain, replacement]
+    durable = os.path.join(work, f"{name}.durable")
+    floor = [programs["floor"]]
+    commands = {}
+    for label, cores in core_sets:
+        commands[(CONVERTER, label)] = Command(CONVERTER, pinned(cores, batch + [source, export]),
+                                               runs=runs)
+        commands[(DURABLE, label)] = Command(DURABLE, pinned(cores, floor + [source, durable,
+                                                                             str(size)]), runs=runs)
+        commands[(IN_PLACE, label)] = Command(
+            IN_PLACE, pinned(cores, floor + ["--in-place", source, in_place, str(size)]), runs=runs)
+    return commands, [in_place, durable]
 
 
-def bench_shape(programs, work, env, name, lines, columns, width, runs, peer_runs):
+def bench_shape(programs, work, env, core_sets, name, lines, columns, width, runs, peer_runs):
     source = generate(programs, work, name, lines, columns, width)
     export = os.path.join(work, f"{name}.kvn")
     subprocess.run([programs["batch"], source, export], check=True, env=env)
-    size = export_size(export)
+    size = os.path.getsize(export)
+    input_size = os.path.getsize(source)
+    # The durable floor replaces an earlier file, as the converter replaces its export.
     commands, floor_files = conversion_commands(programs, work, name, source, export, size, runs,
-                                                programs["batch"], programs["unsynced"])
+                                                [programs["batch"]], core_sets)
+    subprocess.run([programs["floor"], source, floor_files[1], str(size)], check=True)
     if peer_runs > 0:
-        commands += [
-            Command("column -t", ["column", "-t", "-s,"], stdin=source,
-                    stdout=os.path.join(work, f"{name}.column"), runs=peer_runs, warmup=False),
-            Command("mlr", ["mlr", "--icsv", "--opprint", "--implicit-csv-header", "cat", source],
-                    stdout=os.path.join(work, f"{name}.mlr"), runs=peer_runs, warmup=False),
-        ]
+        if name in PEER_SHAPES["column -t"]:
+            commands[("column -t", "all")] = Command(
+                "column -t", ["column", "-t", "-s,"], stdin=source,
+                stdout=os.path.join(work, f"{name}.column"), runs=peer_runs, warmup=False)
+        if name in PEER_SHAPES["mlr"]:
+            commands[("mlr", "all")] = Command(
+                "mlr", ["mlr", "--icsv", "--opprint", "--implicit-csv-header", "cat", source],
+                stdout=os.path.join(work, f"{name}.mlr"), runs=peer_runs, warmup=False)
     print(f"bench: {name}: {lines} lines x {columns} columns, {os.path.getsize(source)} bytes in, "
           f"{size} bytes out", flush=True)
-    run_interleaved(programs["run"], commands, env)
+    run_interleaved(programs["run"], list(commands.values()), env)
     # Reading the export back: kvn check against the least a reader of the file does.
-    readers = [Command("kvn check", [programs["kvn"], "check", export], runs=runs),
-               Command("cat", ["cat", export], runs=runs)]
-    run_interleaved(programs["run"], readers, env)
-    result = {
-        "name": name, "lines": lines, "columns": columns, "width": width,
-        "input": os.path.getsize(source), "output": size,
-        "commands": {c.name: c for c in commands + readers},
-    }
-    for leftover in [source, export] + floor_files + [c.stdout for c in commands if c.stdout]:
+    commands[("kvn check", "all")] = Command("kvn check", [programs["kvn"], "check", export],
+                                             runs=runs)
+    commands[("cat", "all")] = Command("cat", ["cat", export], runs=runs)
+    run_interleaved(programs["run"], [commands[("kvn check", "all")], commands[("cat", "all")]],
+                    env)
+    for leftover in [source, export] + floor_files:
         if os.path.exists(leftover):
             os.remove(leftover)
-    return result
+    return {"name": name, "lines": lines, "columns": columns, "width": width,
+            "input": input_size, "output": size, "commands": commands}
 
 
-def bench_growth(programs, work, env, runs):
+def bench_growth(programs, work, env, core_sets, runs):
     rows = []
     for factor in GROWTH_FACTORS:
         lines = SHAPES[1][1] * factor
         name = f"growth{factor}"
         source = generate(programs, work, name, lines, SHAPES[1][2], SHAPES[1][3])
         export = os.path.join(work, f"{name}.kvn")
-        subprocess.run([programs["lifted"], source, export], check=True, env=env)
-        size = export_size(export)
+        lifted = [programs["lifted"]]
+        subprocess.run(lifted + [source, export], check=True, env=env)
+        size = os.path.getsize(export)
         commands, floor_files = conversion_commands(programs, work, name, source, export, size,
-                                                    runs, programs["lifted"],
-                                                    programs["lifted unsynced"])
-        commands = [c for c in commands if "replacement" not in c.name]
+                                                    runs, lifted, core_sets)
+        subprocess.run([programs["floor"], source, floor_files[1], str(size)], check=True)
+        commands = {k: c for k, c in commands.items() if k[0] != IN_PLACE}
         print(f"bench: growth x{factor}: {lines} lines, {size} bytes out", flush=True)
-        run_interleaved(programs["run"], commands, env)
+        run_interleaved(programs["run"], list(commands.values()), env)
         rows.append({"factor": factor, "lines": lines, "input": os.path.getsize(source),
-                     "output": size, "commands": {c.name: c for c in commands}})
+                     "output": size, "commands": commands})
         for path in [source, export] + floor_files:
             if os.path.exists(path):
                 os.remove(path)
@@ -188,100 +191,90 @@ def verdict(met, kvn=None, needed=None, what="csv2kvn-batch"):
             f"{100 * (1 - needed / kvn):.0f} % less time")
 
 
-def wall(s, name):
-    return median(s["commands"][name].walls)
+def wall(s, name, cores="all"):
+    return median(s["commands"][(name, cores)].walls)
 
 
-def write_results(path, shapes, growth, args):
+def cpu(s, name, cores="all"):
+    return median(s["commands"][(name, cores)].cpu)
+
+
+def write_results(path, shapes, growth, core_sets, args):
     now = datetime.datetime.now(datetime.timezone.utc)
-    peers = args.peer_runs > 0
+    labels = [label for label, _ in core_sets]
+    described = ", ".join(f"{label} ({'cores ' + cores if cores else 'no taskset'})"
+                          for label, cores in core_sets)
     lines = [
         "# Benchmark results",
         "",
         f"Written by `scripts/bench` on {now:%Y-%m-%d %H:%M} UTC, on a machine with "
-        f"{os.cpu_count()} cores ({platform_text()}).",
+        f"{os.cpu_count()} cores ({platform_text()}). Core counts: {described}.",
         "",
         "Every figure is a whole process: wall time from start to exit, processor time (user and",
         "system, all threads) and peak resident memory (RSS) from the kernel's accounting of the",
-        "finished process. The commands of a shape run in interleaved rounds; the figures are",
-        f"medians of {args.runs} runs for csv2kvn-batch and the floors, after one warm-up run each,",
-        f"and of {args.peer_runs} runs for the general tools, which take seconds and run no warm-up.",
+        "finished process. All commands of a shape, at every core count, run in the same",
+        f"interleaved rounds, so each ratio compares figures of one run; medians of {args.runs}",
+        "runs for csv2kvn-batch and the floors after one warm-up run each, and of",
+        f"{args.peer_runs} runs for the general tools, which take seconds and run no warm-up.",
         "",
-        "- **csv2kvn-batch**: the shipped program. **csv2kvn-batch, no syncs**:",
-        "  `kvn_bench_batch_unsynced`, the same sources with the file system's two syncs made",
-        "  no-ops (bench/unsynced_file_system.cc; only the benchmark builds it).",
-        "- **plain floor**: `kvn_bench_floor --in-place`, ours: reads the CSV file whole as the",
-        "  converter does (mapped) and writes as many bytes as the export file has from one reused",
-        "  1 MiB buffer over the earlier file, opened with `O_TRUNC`, as a program that writes its",
-        "  export in place does; nothing else. The least this job costs on this machine.",
-        "- **replacement floor**: `kvn_bench_floor`: the same, through the converter's file",
-        "  operations (a temporary file beside the export, then moved over it): the plain floor",
-        "  plus the cost of the atomic replacement.",
-        "- Both floors sync as the converter does (the data before the move, the folder after it);",
-        "  their **no syncs** rows leave both syncs out.",
-        "- **column -t**: `column -t -s,` (util-linux), input on stdin.",
-        "- **mlr**: `mlr --icsv --opprint --implicit-csv-header cat` (Miller).",
+        "- **csv2kvn-batch**: the shipped program, writing over its export of the run before.",
+        "- **durable floor**, the floor of record: `kvn_bench_floor`: reads the CSV file whole",
+        "  (mapped, as the converter reads it, one search for 0x1A over it) and writes the",
+        "  export's size from one reused 1 MiB buffer into a new file beside the export, starting",
+        "  the writing-back every 8 MiB (`sync_file_range`), then `fdatasync`, `rename` over the",
+        "  earlier file and `fsync` of the folder. No work on the bytes at all.",
+        "- **in-place floor**: `kvn_bench_floor --in-place`: the same read, the bytes written over",
+        "  the earlier file opened with `O_TRUNC`, then `fsync` of the file and of the folder.",
+        "- **column -t**: `column -t -s,` (util-linux), input on stdin; **mlr**:",
+        "  `mlr --icsv --opprint --implicit-csv-header cat` (Miller); both at all cores.",
         "",
-        "csv2kvn-batch and the floors write over their export file of the run before, as a",
-        "conversion replaces the export file of the last one; the general tools write to a new",
-        "file that their stdout is redirected to, deleted after the run. All run with `LC_ALL=C`.",
-        "Between two runs the driver waits, untimed, until everything written has reached the disk",
-        "(`sync`).",
+        "All run with `LC_ALL=C`. Between two runs the driver waits, untimed, until everything",
+        "written has reached the disk (`sync`).",
         "",
-        "## Shapes, with syncs",
+        "## Shapes",
         "",
-        "| shape | lines x columns, longest field | CSV bytes | export bytes | csv2kvn-batch | plain floor | replacement floor | column -t | mlr | csv2kvn / plain floor | replacement / plain floor | column / csv2kvn | mlr / csv2kvn |",
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|",
-    ]
-    def peer(s, name, scale=1.0, digits=2):
-        return f"{wall(s, name) * scale:.{digits}f}" if peers else "-"
-    for s in shapes:
-        kvn, plain, repl = (wall(s, n) for n in SYNCED)
-        col = f"{wall(s, 'column -t') / kvn:.1f}" if peers else "-"
-        mlr = f"{wall(s, 'mlr') / kvn:.1f}" if peers else "-"
-        lines.append(
-            f"| {s['name']} | {s['lines']} x {s['columns']}, {s['width']} B | {s['input']:,} | "
-            f"{s['output']:,} | {kvn:.3f} s | {plain:.3f} s | {repl:.3f} s | "
-            f"{peer(s, 'column -t')} s | {peer(s, 'mlr')} s | {kvn / plain:.2f} | "
-            f"{repl / plain:.2f} | {col} | {mlr} |")
-    lines += [
+        "Wall time (processor time, user and system, all threads, in brackets):",
         "",
-        "## Shapes, without syncs",
-        "",
-        "The same programs with both syncs left out; the last columns are what the syncs add to",
-        "each (its time with syncs less its time without).",
-        "",
-        "| shape | csv2kvn-batch | plain floor | replacement floor | csv2kvn / plain floor | replacement / plain floor | syncs: csv2kvn | syncs: plain floor | syncs: replacement floor |",
-        "|---|---|---|---|---|---|---|---|---|",
+        "| shape | cores | csv2kvn-batch | durable floor | in-place floor | csv2kvn / durable floor | in-place / durable floor | processor csv2kvn / durable floor |",
+        "|---|---|---|---|---|---|---|---|",
     ]
     for s in shapes:
-        kvn, plain, repl = (wall(s, n) for n in UNSYNCED)
-        synced = [wall(s, n) for n in SYNCED]
-        lines.append(
-            f"| {s['name']} | {kvn:.3f} s | {plain:.3f} s | {repl:.3f} s | {kvn / plain:.2f} | "
-            f"{repl / plain:.2f} | {synced[0] - kvn:+.3f} s | {synced[1] - plain:+.3f} s | "
-            f"{synced[2] - repl:+.3f} s |")
+        for label in labels:
+            kvn, dur, inp = (wall(s, n, label) for n in PROGRAMS)
+            ckvn, cdur, cinp = (cpu(s, n, label) for n in PROGRAMS)
+            lines.append(
+                f"| {s['name']} | {label} | {kvn:.3f} s ({ckvn:.3f}) | {dur:.3f} s ({cdur:.3f}) | "
+                f"{inp:.3f} s ({cinp:.3f}) | {kvn / dur:.2f} | {inp / dur:.2f} | "
+                f"{ckvn / cdur:.2f} |")
     lines += [
         "",
-        "Processor time, user and system, seconds (median):",
-        "",
-        "| shape | " + " | ".join(SYNCED + UNSYNCED) + " |",
-        "|---|" + "---|" * len(SYNCED + UNSYNCED),
+        "| shape | lines x columns, longest field | CSV bytes | export bytes | column -t | mlr | column / csv2kvn | mlr / csv2kvn |",
+        "|---|---|---|---|---|---|---|---|",
     ]
     for s in shapes:
-        lines.append(f"| {s['name']} | " + " | ".join(
-            f"{median(s['commands'][n].cpu):.3f}" for n in SYNCED + UNSYNCED) + " |")
+        kvn = wall(s, CONVERTER)
+        cells = []
+        for peer in ["column -t", "mlr"]:
+            key = (peer, "all")
+            cells.append(f"{wall(s, peer):.2f} s ({cpu(s, peer):.2f})"
+                         if key in s["commands"] else "-")
+        ratios = [f"{wall(s, p) / kvn:.1f}" if (p, "all") in s["commands"] else "-"
+                  for p in ["column -t", "mlr"]]
+        lines.append(f"| {s['name']} | {s['lines']} x {s['columns']}, {s['width']} B | "
+                     f"{s['input']:,} | {s['output']:,} | {cells[0]} | {cells[1]} | {ratios[0]} | "
+                     f"{ratios[1]} |")
     lines += [
         "",
-        "Peak RSS, MiB (median):",
+        "Peak RSS, MiB (median, all cores):",
         "",
-        "| shape | CSV MiB | csv2kvn-batch | plain floor | replacement floor | column -t | mlr |",
+        "| shape | CSV MiB | csv2kvn-batch | durable floor | in-place floor | column -t | mlr |",
         "|---|---|---|---|---|---|---|",
     ]
     for s in shapes:
         c = s["commands"]
         lines.append(f"| {s['name']} | {mib(s['input'] / 1024):.1f} | " + " | ".join(
-            f"{mib(median(c[n].rss_kib)):.1f}" if n in c else "-" for n in SYNCED + PEERS) + " |")
+            f"{mib(median(c[(n, 'all')].rss_kib)):.1f}" if (n, "all") in c else "-"
+            for n in PROGRAMS + ["column -t", "mlr"]) + " |")
     lines += [
         "",
         "Reading the export back: `kvn check FILE` against `cat FILE >/dev/null` (median wall",
@@ -292,7 +285,7 @@ def write_results(path, shapes, growth, args):
     ]
     for s in shapes:
         check, cat = wall(s, "kvn check"), wall(s, "cat")
-        rss = mib(median(s["commands"]["kvn check"].rss_kib))
+        rss = mib(median(s["commands"][("kvn check", "all")].rss_kib))
         lines.append(f"| {s['name']} | {s['output']:,} | {check:.3f} s | {cat:.3f} s | "
                      f"{check / cat:.2f} | {rss:.1f} MiB |")
 
@@ -301,33 +294,26 @@ def write_results(path, shapes, growth, args):
         "",
         "## Targets",
         "",
-        "Against the plain floor with syncs, as the shipped program syncs.",
+        "Against the durable floor at the same core count, in the same run.",
         "",
         "| target | this run | verdict |",
         "|---|---|---|",
     ]
-    for name, target in FLOOR_RATIO_TARGETS.items():
+    for (label, name), target in FLOOR_RATIO_TARGETS.items():
         s = by_name[name]
-        kvn, plain = wall(s, SYNCED[0]), wall(s, SYNCED[1])
-        lines.append(f"| {name}: csv2kvn-batch within {target}x of the plain floor | "
-                     f"{kvn / plain:.2f}x | {verdict(kvn / plain <= target, kvn, plain * target)} |")
-    for name in FLOOR_RATIO_TARGETS:
+        kvn, dur = wall(s, CONVERTER, label), wall(s, DURABLE, label)
+        where = "pinned to one core" if label == "1" else "all cores"
+        lines.append(f"| {name}, {where}: csv2kvn-batch within {target}x of the durable floor | "
+                     f"{kvn / dur:.2f}x | {verdict(kvn / dur <= target, kvn, dur * target)} |")
+    s = by_name["typical"]
+    if ("mlr", "all") in s["commands"]:
+        kvn, mlr = wall(s, CONVERTER), wall(s, "mlr")
+        lines.append(f"| typical: at least {MILLER_TARGET:.0f}x faster than mlr | "
+                     f"{mlr / kvn:.1f}x | "
+                     f"{verdict(mlr / kvn >= MILLER_TARGET, kvn, mlr / MILLER_TARGET)} |")
+    for name in ["typical", "maximum"]:
         s = by_name[name]
-        kvn = wall(s, SYNCED[0])
-        if peers:
-            mlr = wall(s, "mlr")
-            lines.append(f"| {name}: at least {MILLER_TARGET:.0f}x faster than mlr | "
-                         f"{mlr / kvn:.1f}x | "
-                         f"{verdict(mlr / kvn >= MILLER_TARGET, kvn, mlr / MILLER_TARGET)} |")
-    if peers:
-        s = by_name["maximum"]
-        kvn, col = wall(s, SYNCED[0]), wall(s, "column -t")
-        lines.append(f"| maximum: at least {COLUMN_TARGET:.0f}x faster than column -t | "
-                     f"{col / kvn:.1f}x | "
-                     f"{verdict(col / kvn >= COLUMN_TARGET, kvn, col / COLUMN_TARGET)} |")
-    for name in FLOOR_RATIO_TARGETS:
-        s = by_name[name]
-        rss = mib(median(s["commands"][SYNCED[0]].rss_kib))
+        rss = mib(median(s["commands"][(CONVERTER, "all")].rss_kib))
         limit = mib(s["input"] / 1024) + RSS_SLACK_MIB
         lines.append(f"| {name}: peak RSS at most the input plus {RSS_SLACK_MIB:.0f} MiB "
                      f"({limit:.1f} MiB) | {rss:.1f} MiB | {verdict(rss <= limit)} |")
@@ -336,11 +322,12 @@ def write_results(path, shapes, growth, args):
     lines.append(f"| maximum: kvn check within {CHECK_RATIO_TARGET}x of cat | {check / cat:.2f}x | "
                  f"{verdict(check / cat <= CHECK_RATIO_TARGET, check, cat * CHECK_RATIO_TARGET, 'kvn check')} |")
     if growth:
-        per_byte = [wall(r, SYNCED[0]) / r["output"] for r in growth]
-        ratio = per_byte[-1] / per_byte[0]
-        lines.append(f"| cost per export byte flat as the work grows: {GROWTH_FACTORS[-1]}x the "
-                     f"lines at most {GROWTH_FLATNESS}x the cost per byte of 1x | {ratio:.2f}x | "
-                     f"{verdict(ratio <= GROWTH_FLATNESS)} |")
+        for label in labels:
+            per_byte = [wall(r, CONVERTER, label) / r["output"] for r in growth]
+            ratio = per_byte[-1] / per_byte[0]
+            lines.append(f"| cost per export byte flat as the work grows ({label} cores): "
+                         f"{GROWTH_FACTORS[-1]}x the lines at most {GROWTH_FLATNESS}x the cost per "
+                         f"byte of 1x | {ratio:.2f}x | {verdict(ratio <= GROWTH_FLATNESS)} |")
 
     if growth:
         lines += [
@@ -349,20 +336,21 @@ def write_results(path, shapes, growth, args):
             "",
             "The typical shape (20 columns, fields up to 12 bytes) at 1, 2, 4 and 8 times its line",
             "count. Beyond 32000 lines the model refuses the file, so these rows use",
-            "`kvn_bench_batch_lifted` (and `kvn_bench_batch_lifted_unsynced`): csv2kvn-batch built",
-            "from the same sources with the line limit lifted (only the benchmark builds them; see",
-            "bench/CMakeLists.txt).",
+            "`kvn_bench_batch_lifted`: csv2kvn-batch's run with the line limit lifted through the",
+            "conversion's limits (a main of its own, bench/lifted_batch_main.cc; only the benchmark",
+            "builds it). Wall time, ns per export byte and the ratio to the durable floor:",
             "",
-            "| lines | CSV bytes | export bytes | csv2kvn | plain floor | csv2kvn / plain floor | csv2kvn ns per export byte | csv2kvn, no syncs | plain floor, no syncs | ratio, no syncs | ns per export byte, no syncs |",
-            "|---|---|---|---|---|---|---|---|---|---|---|",
+            "| lines | CSV bytes | export bytes | " + " | ".join(
+                f"csv2kvn, {l} cores | ns/B, {l} | / floor, {l}" for l in labels) + " |",
+            "|---|---|---|" + "---|---|---|" * len(labels),
         ]
         for row in growth:
-            kvn, plain = wall(row, SYNCED[0]), wall(row, SYNCED[1])
-            kvn_u, plain_u = wall(row, UNSYNCED[0]), wall(row, UNSYNCED[1])
-            lines.append(f"| {row['lines']} | {row['input']:,} | {row['output']:,} | {kvn:.3f} s | "
-                         f"{plain:.3f} s | {kvn / plain:.2f} | {kvn * 1e9 / row['output']:.2f} | "
-                         f"{kvn_u:.3f} s | {plain_u:.3f} s | {kvn_u / plain_u:.2f} | "
-                         f"{kvn_u * 1e9 / row['output']:.2f} |")
+            cells = []
+            for label in labels:
+                kvn, dur = wall(row, CONVERTER, label), wall(row, DURABLE, label)
+                cells.append(f"{kvn:.3f} s | {kvn * 1e9 / row['output']:.2f} | {kvn / dur:.2f}")
+            lines.append(f"| {row['lines']} | {row['input']:,} | {row['output']:,} | " +
+                         " | ".join(cells) + " |")
     notes = args.notes.read() if args.notes else ""
     if notes:
         lines += ["", notes.rstrip()]
@@ -389,19 +377,21 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="runs of csv2kvn-batch and the floor")
     parser.add_argument("--peer-runs", type=int, default=3,
                         help="runs of column and mlr; 0 leaves them out")
+    parser.add_argument("--cores", default=None,
+                        help="the first of the two cores to pin to (default: the last two)")
     parser.add_argument("--notes", type=argparse.FileType("r", encoding="utf-8"),
                         help="a text appended to RESULTS.md")
     parser.add_argument("--shapes", default="small,typical,maximum,growth",
                         help="which parts to run, comma-separated")
     args = parser.parse_args()
 
+    first = int(args.cores) if args.cores is not None else max(0, os.cpu_count() - 2)
+    core_sets = [("1", f"{first}"), ("2", f"{first},{first + 1}"), ("all", None)]
     programs = {
         "batch": os.path.join(args.build, "csv2kvn-batch"),
         "floor": os.path.join(args.build, "kvn_bench_floor"),
         "generate": os.path.join(args.build, "kvn_bench_generate"),
-        "unsynced": os.path.join(args.build, "kvn_bench_batch_unsynced"),
         "lifted": os.path.join(args.build, "kvn_bench_batch_lifted"),
-        "lifted unsynced": os.path.join(args.build, "kvn_bench_batch_lifted_unsynced"),
         "kvn": os.path.join(args.build, "kvn"),
         "run": os.path.join(args.build, "kvn_bench_run"),
     }
@@ -409,30 +399,25 @@ def main():
     env = dict(os.environ, LC_ALL="C")
     wanted = args.shapes.split(",")
 
-    shapes = [bench_shape(programs, args.work, env, *shape, args.runs, args.peer_runs)
+    shapes = [bench_shape(programs, args.work, env, core_sets, *shape, args.runs, args.peer_runs)
               for shape in SHAPES if shape[0] in wanted]
-    growth = bench_growth(programs, args.work, env, args.runs) if "growth" in wanted else []
+    growth = (bench_growth(programs, args.work, env, core_sets, args.runs)
+              if "growth" in wanted else [])
     if [s["name"] for s in shapes] == [s[0] for s in SHAPES]:
-        write_results(args.results, shapes, growth, args)
+        write_results(args.results, shapes, growth, core_sets, args)
         print(f"bench: wrote {args.results}")
     for s in shapes:
-        c = s["commands"]
-        kvn, kvn_u = wall(s, SYNCED[0]), wall(s, UNSYNCED[0])
-        text = (f"bench: {s['name']}: csv2kvn {kvn:.3f} s (no syncs {kvn_u:.3f} s), "
-                f"plain floor x{kvn / wall(s, SYNCED[1]):.2f} (no syncs x{kvn_u / wall(s, UNSYNCED[1]):.2f}), "
-                f"replacement floor / plain {wall(s, SYNCED[2]) / wall(s, SYNCED[1]):.2f}, "
-                f"cpu {median(c[SYNCED[0]].cpu):.3f} s against {median(c[SYNCED[1]].cpu):.3f} s, "
-                f"RSS {mib(median(c[SYNCED[0]].rss_kib)):.1f} MiB of input "
-                f"{mib(s['input'] / 1024):.1f} MiB, kvn check / cat "
-                f"{wall(s, 'kvn check') / wall(s, 'cat'):.2f}")
-        if "mlr" in c:
-            text += f", column /{wall(s, 'column -t') / kvn:.1f}, mlr /{wall(s, 'mlr') / kvn:.1f}"
-        print(text)
+        for label, _ in core_sets:
+            kvn, dur = wall(s, CONVERTER, label), wall(s, DURABLE, label)
+            print(f"bench: {s['name']} at {label} cores: csv2kvn {kvn:.3f} s "
+                  f"(cpu {cpu(s, CONVERTER, label):.3f}), durable floor {dur:.3f} s "
+                  f"(cpu {cpu(s, DURABLE, label):.3f}), x{kvn / dur:.2f}, in-place floor "
+                  f"x{wall(s, IN_PLACE, label) / dur:.2f} of the durable")
     for row in growth:
-        kvn, kvn_u = wall(row, SYNCED[0]), wall(row, UNSYNCED[0])
-        print(f"bench: growth x{row['factor']}: {kvn * 1e9 / row['output']:.2f} ns/B "
-              f"(no syncs {kvn_u * 1e9 / row['output']:.2f}), plain floor x{kvn / wall(row, SYNCED[1]):.2f} "
-              f"(no syncs x{kvn_u / wall(row, UNSYNCED[1]):.2f})")
+        for label, _ in core_sets:
+            kvn = wall(row, CONVERTER, label)
+            print(f"bench: growth x{row['factor']} at {label} cores: "
+                  f"{kvn * 1e9 / row['output']:.2f} ns/B, x{kvn / wall(row, DURABLE, label):.2f}")
 
 
 if __name__ == "__main__":

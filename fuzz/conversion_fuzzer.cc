@@ -36,11 +36,11 @@
 
 namespace csv2kvn {
 
-// Linked in place of the product's values (csv/line_limit.cc, csv/line_part_unit.cc).
-extern const int kMaxLines = 250;
-extern const std::size_t kLinePartUnit = 1024;
-
 namespace {
+
+// Few lines and a small unit of line work, so that small inputs reach the line limit, several
+// parts and several batches.
+constexpr ConversionLimits kLimits{.max_lines = 250, .part_unit = 1024};
 
 // Past 8 KiB of lines the measuring takes two cores; past 16 KiB the export has two batches
 // (and the writer thread), past 4 KiB of a batch its records take two cores.
@@ -83,7 +83,7 @@ struct Expected {
 Expected InMemory(const std::string& csv) {
   const ThreadStartFailuresForTesting no_threads(0);
   try {
-    LineTable table;
+    LineTable table(kLimits);
     CutLines(csv, table);
     const Measurement measurement = MeasureColumns(table);
     const int record_length =
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<IoFailure> io_failure;
   std::optional<ModelLimitFailure> refusal;
   try {
-    LineTable table;
+    LineTable table(kLimits);
     ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
   } catch (const IoFailure& failure) {
     io_failure = failure;

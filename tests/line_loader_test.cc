@@ -188,6 +188,29 @@ TEST(LoadLinesTest, RefusesMoreLinesThanTheTableHolds) {
   EXPECT_EQ(LimitOf(lines + "\r\n"), ModelLimitFailure::Limit::kLines);
 }
 
+// A table's own line limit, as the benchmark lifts it and the fuzzer lowers it: the same cut,
+// and the refusal names the limit passed.
+TEST(LoadLinesTest, ATableOfOtherLimitsTakesThatManyLines) {
+  for (const int max_lines : {1, 3, kMaxLines + 2}) {
+    std::string lines;
+    for (int k = 0; k < max_lines; ++k) lines += "x\r\n";
+    LineTable table({.max_lines = max_lines});
+    CutLines(lines, table);
+    EXPECT_EQ(table.LineCount(), max_lines);
+    LineTable over({.max_lines = max_lines, .part_unit = 64});
+    try {
+      CutLines(lines + "y", over);
+      ADD_FAILURE() << "loaded " << max_lines + 1 << " lines";
+    } catch (const ModelLimitFailure& failure) {
+      EXPECT_EQ(failure.limit(), ModelLimitFailure::Limit::kLines);
+      EXPECT_EQ(failure.line(), max_lines + 1);
+      EXPECT_EQ(failure.size(), static_cast<std::size_t>(max_lines));
+      EXPECT_NE(std::string(failure.what()).find(std::to_string(max_lines) + " lines"),
+                std::string::npos);
+    }
+  }
+}
+
 TEST(LoadLinesTest, RefusesALineLongerThanAnyLineWithinTheModel) {
   const std::string longest(kMaxLineBytes, 'x');
   FakeFileSystem files;

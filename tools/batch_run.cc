@@ -58,9 +58,9 @@ void WriteToStream(FileSystem& file_system, const Path& path, const std::string&
 }
 
 ConversionSummary Convert(FileSystem& file_system, const Invocation& invocation,
-                          const Destination& destination) {
+                          const Destination& destination, const ConversionLimits& limits) {
   const PathSyntax& syntax = NativePathSyntax();
-  LineTable table;
+  LineTable table(limits);
   if (destination.kind == Destination::Kind::kReplace) {
     return ConvertCsvFile(file_system, invocation.source, destination.path, syntax, table,
                           invocation.options);
@@ -115,7 +115,7 @@ std::string LineEndHint(FileSystem& file_system, const ModelLimitFailure& failur
              : std::string();
 }
 
-int Run(const std::vector<Path>& args, FileSystem& file_system) {
+int Run(const std::vector<Path>& args, FileSystem& file_system, const ConversionLimits& limits) {
   const Language language = UserLanguage();
   Invocation invocation;
   if (const std::optional<int> done = ParseArguments(args, language, &invocation)) return *done;
@@ -138,7 +138,7 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
       Tell(Say(texts::kSameFile, language, {ShownName(destination.path.bytes())}));
       return kExitFailure;
     }
-    const ConversionSummary summary = Convert(file_system, invocation, destination);
+    const ConversionSummary summary = Convert(file_system, invocation, destination, limits);
     WarnAbout(summary.warnings, language);
     if (invocation.verbose) {
       Tell(Say(texts::kSummary, language,
@@ -168,9 +168,10 @@ int Run(const std::vector<Path>& args, FileSystem& file_system) {
 
 }  // namespace
 
-int RunBatch(const std::vector<Path>& args, FileSystem& file_system) {
+int RunBatch(const std::vector<Path>& args, FileSystem& file_system,
+             const ConversionLimits& limits) {
   const std::unique_ptr<FileSystem> with_standard_input = WithStandardInput(file_system);
-  return Run(args, *with_standard_input);
+  return Run(args, *with_standard_input, limits);
 }
 
 }  // namespace csv2kvn

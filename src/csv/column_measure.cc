@@ -64,7 +64,7 @@ Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   // Lines measure independently: large files are measured in parts on several cores and the
   // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
   // refused line of the file, as a single pass would find it.
-  const int parts = PartsFor(table.ByteSize(), 4 * kLinePartUnit);
+  const int parts = PartsFor(table.ByteSize(), 4 * table.limits().part_unit);
   std::vector<Measurement> partial(static_cast<std::size_t>(parts));
   std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
   ForEachLineRange(workers, 1, table.LineCount(), parts, [&](int part, int first, int last) {

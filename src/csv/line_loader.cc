@@ -21,8 +21,10 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
 constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;
 
-// The largest input that can lie within the model: no buffer is reserved beyond it up front.
-std::size_t MaxModelBytes() { return static_cast<std::size_t>(kMaxLines) * (kMaxLineBytes + 2); }
+// The largest input that can lie within `limits`: no buffer is reserved beyond it up front.
+std::size_t MaxModelBytes(const ConversionLimits& limits) {
+  return static_cast<std::size_t>(limits.max_lines) * (kMaxLineBytes + 2);
+}
 
 // Closes a file on the way out of a failure; the normal path closes it and checks the result.
 class CloseOnFailure {
@@ -48,6 +50,9 @@ class CloseOnFailure {
 // so a file beyond the model is refused before it is read whole.
 class LineTableBuilder {
  public:
+  explicit LineTableBuilder(const ConversionLimits& limits)
+      : max_lines_(static_cast<std::size_t>(limits.max_lines)), part_unit_(limits.part_unit) {}
+
   /// Takes the whole input at once from a mapped file, in place of reading it.
   void Map(std::unique_ptr<MappedFile> mapped) {
     mapped_ = std::move(mapped);
@@ -85,11 +90,11 @@ class LineTableBuilder {
   /// Cuts the whole input, which is all here (Map), with the searches for 0x1A and CR done in
   /// parts on `workers`; the cutting itself, and so every refusal, is as Cut(true) makes it.
   void CutWhole(LineWorkers& workers) {
-    const int parts = PartsFor(size_, 16 * kLinePartUnit);
+    const int parts = PartsFor(size_, 16 * part_unit_);
     std::vector<LineEndSearch> searches(static_cast<std::size_t>(parts));
     workers.Run(parts, [&](int part) {
       searches[static_cast<std::size_t>(part)].Run(data(), size_ * part / parts,
-                                                   size_ * (part + 1) / parts);
+                                                   size_ * (part + 1) / parts, max_lines_);
     });
     for (const LineEndSearch& search : searches) {
       if (!search.complete) {  // no memory for its positions: searched here instead
@@ -108,7 +113,7 @@ class LineTableBuilder {
     // A line per CR and one after the last: the table's room taken once.
     std::size_t crs = 0;
     for (const LineEndSearch& search : searches) crs += search.crs.size();
-    spans_.reserve(std::min(crs + 1, static_cast<std::size_t>(kMaxLines)));
+    spans_.reserve(std::min(crs + 1, max_lines_));
     std::size_t piece = 0;
     std::size_t index = 0;
     CutFound(true, [&](std::size_t from, std::size_t limit) {
@@ -132,6 +137,8 @@ class LineTableBuilder {
   }
 
  private:
+  const std::size_t max_lines_;
+  const std::size_t part_unit_;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   // The search of one part of the input [begin, end) for the line ends: the first 0x1A, and
@@ -141,13 +148,13 @@ class LineTableBuilder {
     std::size_t mark = kNone;
     bool complete = true;
 
-    void Run(const char* bytes, std::size_t begin, std::size_t end) noexcept {
+    void Run(const char* bytes, std::size_t begin, std::size_t end, std::size_t max_lines) noexcept {
       const void* found = std::memchr(bytes + begin, kEndOfFileMark, end - begin);
       if (found) mark = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
       const std::size_t limit = found ? mark : end;
       try {
         for (std::size_t from = begin; from < limit;) {
-          if (crs.size() > static_cast<std::size_t>(kMaxLines)) break;
+          if (crs.size() > max_lines) break;
           const void* cr = std::memchr(bytes + from, kCr, limit - from);
           if (!cr) break;
           crs.push_back(static_cast<std::size_t>(static_cast<const char*>(cr) - bytes));
@@ -170,7 +177,9 @@ class LineTableBuilder {
       // End test, before each line.
       if (next_ == size_) return at_end;
       if (next_ == mark_) return true;
-      if (spans_.size() == static_cast<std::size_t>(kMaxLines)) throw TooManyLines(kMaxLines + 1);
+      if (spans_.size() == max_lines_) {
+        throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
+      }
 
       // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
       const std::size_t rest = limit - next_;
@@ -224,11 +233,6 @@ class LineTableBuilder {
   std::vector<LineTable::Span> spans_;
 };
 
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
-  LineWorkers workers;
-  LoadLines(file_system, source_path, table, workers);
-}
-
 namespace {
 
 // The one read loop of every input: `file` read into `sink` until sink.Cut(at_end) says the
@@ -238,8 +242,7 @@ namespace {
 // chunks.
 template <typename Sink>
 void ReadInput(FileSystem& file_system, FileHandle file, const Path& path,
-               std::uint64_t size_hint, Sink& sink) {
-  const std::size_t max_model_bytes = MaxModelBytes();
+               std::uint64_t size_hint, std::size_t max_model_bytes, Sink& sink) {
   sink.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) + 1);
   bool sized = size_hint > 0 && size_hint <= max_model_bytes;
   std::uint64_t left = size_hint;
@@ -264,6 +267,7 @@ void ReadInput(FileSystem& file_system, FileHandle file, const Path& path,
 // the model once changed (a device that never ends, for instance).
 class WholeInput {
  public:
+  explicit WholeInput(std::size_t max_model_bytes) : max_model_bytes_(max_model_bytes) {}
   void Reserve(std::size_t capacity) { bytes_.reserve(capacity); }
   char* Room(std::size_t size) {
     bytes_.resize(used_ + size);
@@ -274,7 +278,7 @@ class WholeInput {
   bool Cut(bool at_end) {
     const void* mark = std::memchr(bytes_.data() + searched_, kEndOfFileMark, used_ - searched_);
     searched_ = used_;
-    return at_end || mark != nullptr || used_ > 2 * MaxModelBytes();
+    return at_end || mark != nullptr || used_ > 2 * max_model_bytes_;
   }
   std::string Take() {
     bytes_.resize(used_);
@@ -282,6 +286,7 @@ class WholeInput {
   }
 
  private:
+  const std::size_t max_model_bytes_;
   std::string bytes_;
   std::size_t used_ = 0;
   std::size_t searched_ = 0;
@@ -295,11 +300,12 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
 
-  LineTableBuilder builder;
+  LineTableBuilder builder(table.limits());
+  const std::size_t max_model_bytes = MaxModelBytes(table.limits());
   const std::uint64_t size_hint = file_system.SizeHint(file);
   // A file that the system maps is cut where it lies, without a copy. One larger than the
   // model allows is read instead, so that it is refused as soon as its reading passes a limit.
-  if (size_hint <= MaxModelBytes()) {
+  if (size_hint <= max_model_bytes) {
     if (auto mapped = file_system.MapForReading(file)) {
       builder.Map(std::move(mapped));
       builder.CutWhole(workers);
@@ -308,23 +314,30 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
       return;
     }
   }
-  ReadInput(file_system, file, source_path, size_hint, builder);
+  ReadInput(file_system, file, source_path, size_hint, max_model_bytes, builder);
   CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
   builder.MoveInto(table);
 }
 
-std::string ReadWholeInput(FileSystem& file_system, const Path& source_path) {
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
+  LineWorkers workers;
+  LoadLines(file_system, source_path, table, workers);
+}
+
+std::string ReadWholeInput(FileSystem& file_system, const Path& source_path,
+                           const ConversionLimits& limits) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
-  WholeInput input;
-  ReadInput(file_system, file, source_path, file_system.SizeHint(file), input);
+  const std::size_t max_model_bytes = MaxModelBytes(limits);
+  WholeInput input(max_model_bytes);
+  ReadInput(file_system, file, source_path, file_system.SizeHint(file), max_model_bytes, input);
   CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
   return input.Take();
 }
 
 void CutLines(std::string bytes, LineTable& table) {
-  LineTableBuilder builder;
+  LineTableBuilder builder(table.limits());
   builder.Reserve(bytes.size() + 1);
   if (!bytes.empty()) std::memcpy(builder.Room(bytes.size()), bytes.data(), bytes.size());
   builder.Grow(bytes.size());

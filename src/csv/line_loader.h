@@ -11,19 +11,21 @@
 namespace csv2kvn {
 
 /// Reads the file at `source_path` whole and cuts it into lines: a line ends at CR LF or a
-/// lone CR, and 0x1A or the end of the file ends the input. Replaces `table`'s content.
-/// Throws IoFailure when a file operation fails, and ModelLimitFailure, as soon as it is
-/// known, for a file of more than kMaxLines lines or with a line longer than kMaxLineBytes.
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table);
-
-/// The same, with the search for the line ends of a large mapped file in parts on `workers`.
+/// lone CR, and 0x1A or the end of the file ends the input. Replaces `table`'s content; the
+/// search for the line ends of a large mapped file runs in parts on `workers`. Throws
+/// IoFailure when a file operation fails, and ModelLimitFailure, as soon as it is known, for a
+/// file of more lines than the table's limits allow or with a line longer than kMaxLineBytes.
 void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
                LineWorkers& workers);
 
+/// The same on workers of its own.
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table);
+
 /// The bytes of the input at `source_path`, read by the same loop, for a conversion that changes
 /// them before they are cut: up to the first 0x1A, or until they pass twice the most a table can
-/// hold. Throws IoFailure.
-std::string ReadWholeInput(FileSystem& file_system, const Path& source_path);
+/// hold within `limits`. Throws IoFailure.
+std::string ReadWholeInput(FileSystem& file_system, const Path& source_path,
+                           const ConversionLimits& limits);
 
 /// Cuts bytes already in memory into `table` by the same rules, with the same refusals.
 void CutLines(std::string bytes, LineTable& table);

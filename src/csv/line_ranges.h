@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <thread>
 
 #include "platform/threads.h"
 
@@ -12,18 +11,11 @@ namespace csv2kvn {
 /// The most parts that line work is ever split into.
 inline constexpr int kMaxLineParts = 8;
 
-/// The unit of the sizes of line work: a part for each so many units of it, a batch of records
-/// so many units long. 64 KiB; defined in csv/line_part_unit.cc, so that a build may link a
-/// smaller one (the conversion fuzzer does, to reach several parts and batches with small
-/// inputs). No content depends on it.
-extern const std::size_t kLinePartUnit;
-
 /// How many parts pay for `bytes` of line work: one per `bytes_per_part`, at most one per
-/// hardware thread and at most kMaxLineParts; 1 for small work, which stays on the calling
-/// thread.
+/// processor this process may run on and at most kMaxLineParts; 1 for small work, and on one
+/// processor, where it stays on the calling thread.
 inline int PartsFor(std::size_t bytes, std::size_t bytes_per_part) {
-  // Asked once: the system reads it from a file on every call.
-  static const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int hardware = UsableProcessorCount();
   const std::size_t wanted = std::max<std::size_t>(1, bytes / bytes_per_part);
   return static_cast<int>(std::min<std::size_t>(
       {wanted, static_cast<std::size_t>(hardware), static_cast<std::size_t>(kMaxLineParts)}));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/model_limits.h"
 #include "platform/file_system.h"
 
 namespace csv2kvn {
@@ -15,13 +16,17 @@ namespace csv2kvn {
 /// file itself mapped into memory.
 class LineTable {
  public:
-  LineTable() = default;
+  /// An empty table that takes lines within `limits`.
+  explicit LineTable(const ConversionLimits& limits = {}) : limits_(limits) {}
   LineTable(const LineTable&) = delete;
   LineTable& operator=(const LineTable&) = delete;
   LineTable(LineTable&&) = default;
   LineTable& operator=(LineTable&&) = default;
 
-  /// LineCount: the number of lines loaded, 0 to kMaxLines.
+  /// The bounds every pass on this table runs within.
+  const ConversionLimits& limits() const { return limits_; }
+
+  /// LineCount: the number of lines loaded, 0 to limits().max_lines.
   int LineCount() const { return static_cast<int>(spans_.size()); }
 
   /// Slot `k`, 1 to LineCount.
@@ -39,16 +44,6 @@ class LineTable {
   /// the end of the file.
   bool LastLineEnded() const { return last_line_ended_; }
 
-  /// Empties every slot.
-  void Clear() {
-    data_ = nullptr;
-    bytes_.reset();
-    mapped_.reset();
-    spans_.clear();
-    spans_.shrink_to_fit();
-    last_line_ended_ = false;
-  }
-
  private:
   friend class LineTableBuilder;
   // Offsets rather than pointers, so the buffer may grow while lines are cut from it.
@@ -56,6 +51,7 @@ class LineTable {
     std::size_t offset;
     std::size_t length;
   };
+  ConversionLimits limits_;
   const char* data_ = nullptr;  // the start of bytes_ or of mapped_
   std::unique_ptr<char[]> bytes_;
   std::unique_ptr<MappedFile> mapped_;

@@ -11,7 +11,7 @@ std::string Describe(Limit limit, int line, int column, std::size_t size) {
   const std::string at = " (line " + std::to_string(line) + ")";
   switch (limit) {
     case Limit::kLines:
-      return "more than " + std::to_string(kMaxLines) + " lines" + at;
+      return "more than " + std::to_string(size) + " lines" + at;
     case Limit::kColumns:
       return "more than " + std::to_string(kMaxColumns) + " columns" + at;
     case Limit::kWidth:
@@ -36,7 +36,9 @@ ModelLimitFailure::ModelLimitFailure(Limit limit, int line, int column, std::siz
       column_(column),
       size_(size) {}
 
-ModelLimitFailure TooManyLines(int line) { return {Limit::kLines, line, 0, 0}; }
+ModelLimitFailure TooManyLines(int line, int max_lines) {
+  return {Limit::kLines, line, 0, static_cast<std::size_t>(max_lines)};
+}
 ModelLimitFailure TooManyColumns(int line) { return {Limit::kColumns, line, 0, 0}; }
 ModelLimitFailure FieldTooWide(int line, int column, std::size_t width) {
   return {Limit::kWidth, line, column, width};

@@ -8,9 +8,8 @@
 
 namespace csv2kvn {
 
-/// The most lines a CSV file may have. Defined in line_limit.cc, so that a build may link
-/// another value without recompiling the core.
-extern const int kMaxLines;
+/// The most lines a CSV file may have.
+inline constexpr int kMaxLines = 32000;
 inline constexpr int kMaxColumns = 100;
 inline constexpr int kMaxWidth = 127;
 inline constexpr std::size_t kMaxPathBytes = 255;
@@ -19,13 +18,24 @@ inline constexpr std::size_t kMaxPathBytes = 255;
 /// bytes once its enclosing double quotes are removed, each followed by one comma.
 inline constexpr std::size_t kMaxLineBytes = kMaxColumns * (kMaxWidth + 3);
 
+/// The bounds a conversion runs within, carried by its LineTable. The defaults are the model's;
+/// only the benchmark and the fuzzers pass others: more lines than the model holds, to time
+/// long files, or a small unit, to reach several parts and batches with small inputs.
+struct ConversionLimits {
+  /// The most lines the table takes.
+  int max_lines = kMaxLines;
+  /// The unit of the sizes of line work: a part for each so many units of it, a batch of
+  /// records so many units long. No content depends on it.
+  std::size_t part_unit = std::size_t{64} << 10;
+};
+
 /// A refusal of input beyond the model.
 class ModelLimitFailure : public Failure {
  public:
   enum class Limit { kLines, kColumns, kWidth, kLineLength, kSourcePath, kExportPath };
 
   /// `line` and `column` are 1-based (0 where they do not apply); `size` is the width or the
-  /// path length that passed the limit.
+  /// path length that passed the limit, or the line limit that was passed.
   ModelLimitFailure(Limit limit, int line, int column, std::size_t size);
 
   Limit limit() const { return limit_; }
@@ -40,8 +50,8 @@ class ModelLimitFailure : public Failure {
   std::size_t size_;
 };
 
-/// The file has a line numbered `line` beyond kMaxLines.
-ModelLimitFailure TooManyLines(int line);
+/// The file has a line numbered `line` beyond the `max_lines` a table takes.
+ModelLimitFailure TooManyLines(int line, int max_lines = kMaxLines);
 /// Line `line` reaches a column beyond kMaxColumns.
 ModelLimitFailure TooManyColumns(int line);
 /// The value of column `column` on line `line` is `width` bytes wide, beyond kMaxWidth.

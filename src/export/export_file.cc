@@ -16,7 +16,7 @@ constexpr std::size_t kExtensionBytes = 4;
 
 // Records are made and written in batches of 1 MiB (16 units of line work), the size of the
 // export file's buffer.
-std::size_t BatchBytes() { return 16 * kLinePartUnit; }
+std::size_t BatchBytes(const LineTable& table) { return 16 * table.limits().part_unit; }
 
 // A ReplacementFile-like sink that collects the content in memory.
 class StringOut {
@@ -70,7 +70,7 @@ void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const ColumnWidths& column_widths, std::size_t record_length) {
-  const std::size_t batch_bytes = BatchBytes();
+  const std::size_t batch_bytes = BatchBytes(table);
   const std::size_t record_size = record_length + kvn::kFrameSize;
   const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
   for (int begin = first; begin <= last; begin += lines_per_batch) {
@@ -142,17 +142,9 @@ void WriteExportFile(FileSystem& file_system, const Path& export_path,
   static constexpr char kMark[] = {static_cast<char>(kvn::kHeaderMark), 0};
   ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
                        {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)},
-                       BatchBytes());
+                       BatchBytes(table));
   WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
-}
-
-void WriteExportFile(FileSystem& file_system, const Path& export_path,
-                     std::string_view source_stem, const LineTable& table,
-                     const Measurement& measurement, int record_length) {
-  LineWorkers workers;
-  WriteExportFile(file_system, export_path, source_stem, table, measurement, record_length,
-                  workers);
 }
 
 std::string BuildExportFile(std::string_view source_stem, const LineTable& table,

@@ -29,11 +29,6 @@ void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers);
 
-/// The same on workers of its own.
-void WriteExportFile(FileSystem& file_system, const Path& export_path,
-                     std::string_view source_stem, const LineTable& table,
-                     const Measurement& measurement, int record_length);
-
 /// The export file's content in memory, as WriteExportFile writes it.
 std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
                             const Measurement& measurement, int record_length,

@@ -16,7 +16,7 @@ void LoadSource(FileSystem& file_system, const Path& source, const ConversionOpt
                 LineTable& table, LineWorkers& workers) {
   if (options.transform.Changes()) {
     // A changed input is read whole first, then cut: the limits apply to what it becomes.
-    CutLines(options.transform.Apply(ReadWholeInput(file_system, source)), table);
+    CutLines(options.transform.Apply(ReadWholeInput(file_system, source, table.limits())), table);
   } else {
     LoadLines(file_system, source, table, workers);
   }

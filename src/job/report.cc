@@ -46,7 +46,7 @@ Refusal RefusalOf(const ModelLimitFailure& failure) {
   const auto n = [](auto value) { return std::to_string(value); };
   switch (failure.limit()) {
     case Limit::kLines:
-      return {&texts::kTooManyLines, {n(failure.line()), n(kMaxLines)}};
+      return {&texts::kTooManyLines, {n(failure.line()), n(failure.size())}};
     case Limit::kColumns:
       return {&texts::kTooManyColumns, {n(failure.line()), n(kMaxColumns)}};
     case Limit::kWidth:

@@ -16,6 +16,11 @@
 
 namespace csv2kvn {
 
+/// The processors this process may run on: those of its affinity (`taskset`, a container's CPU
+/// set), at least 1. Work is split no finer than this: more threads than processors only take
+/// turns on them. Asked once; the system reads it on every call.
+int UsableProcessorCount();
+
 /// False when a test has made thread starts fail (ThreadStartFailuresForTesting), or when too
 /// little memory is left (ThreadMemoryAvailable).
 bool ThreadStartAllowed();
@@ -62,37 +67,6 @@ bool TryStartThread(std::thread* thread, Work&& work) {
     return false;
   }
 }
-
-/// Up to `capacity` pieces of work, each on a thread of its own where one starts and on the
-/// calling thread where none does; every thread is joined before the group goes.
-class ThreadGroup {
- public:
-  /// Reserves room for `capacity` threads, so that holding a started one cannot fail.
-  explicit ThreadGroup(std::size_t capacity) { threads_.reserve(capacity); }
-  ~ThreadGroup() { JoinAll(); }
-
-  ThreadGroup(const ThreadGroup&) = delete;
-  ThreadGroup& operator=(const ThreadGroup&) = delete;
-
-  /// Runs `work` on a new thread, or here and now when none can start or the group is full.
-  template <typename Work>
-  void Run(Work work) {
-    std::thread thread;
-    if (threads_.size() < threads_.capacity() && TryStartThread(&thread, work)) {
-      threads_.push_back(std::move(thread));  // within the reserved room: does not throw
-    } else {
-      work();
-    }
-  }
-
-  void JoinAll() {
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
-  }
-
- private:
-  std::vector<std::thread> threads_;
-};
 
 /// Threads started once and kept for many rounds of work, so that work done in many short
 /// rounds (a batch of records after another) pays for starting threads only once. A round runs

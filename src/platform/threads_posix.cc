@@ -1,10 +1,13 @@
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "platform/threads.h"
 
@@ -60,6 +63,15 @@ bool ThreadMemoryAvailable() {
   rlimit limit;
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
   return AddressSpaceInUse() + kStackBytes + kThreadStartReserve <= limit.rlim_cur;
+}
+
+int UsableProcessorCount() {
+  static const int count = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return count;
 }
 
 }  // namespace csv2kvn
