@@ -583,8 +583,9 @@ class PosixFileSystem : public FileSystem {
   };
 
   void Register(const std::string& name, int fd, int lock) {
+    // Which file it is, for the check after the move; unknown (0, 0) where it cannot be read.
     struct stat info = {};
-    fstat(fd, &info);  // it was just made; StillNamed has read it already
+    if (Retried([&] { return fstat(fd, &info); }) != 0) info = {};
     const std::lock_guard<std::mutex> guard(temporaries_mutex_);
     temporaries_[name] = {fd, lock, std::make_unique<RemovedOnInterrupt>(name, fd), info.st_dev,
                           info.st_ino};
@@ -602,9 +603,11 @@ class PosixFileSystem : public FileSystem {
       device = it->second.device;
       inode = it->second.inode;
     }
+    if (device == 0 && inode == 0) return true;  // not known: nothing to compare
+    // Known only where the name can be read: a failure to read it is no sign of another file.
     struct stat placed;
-    return Retried([&] { return lstat(to.c_str(), &placed); }) == 0 && placed.st_dev == device &&
-           placed.st_ino == inode;
+    if (Retried([&] { return lstat(to.c_str(), &placed); }) != 0) return errno != ENOENT;
+    return placed.st_dev == device && placed.st_ino == inode;
   }
 
   void MarkClosed(FileHandle file) {
