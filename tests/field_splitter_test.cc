@@ -38,10 +38,38 @@ TEST(FindQuotedFieldEndTest, SearchFromTheCommaThatStartedIt) {
 
 TEST(QuotedFieldEndSearchTest, RepeatedSearchesAgreeWithSingleOnes) {
   const std::string line = Q("Qa,Qb,c,Qd,eQ,Qf,g");
-  QuotedFieldEndSearch search(line);
+  CommaScanner commas(line);
+  QuotedFieldEndSearch search(line, commas);
   for (std::size_t i = 2; i <= line.size(); ++i) {
     if (line[i - 1] != ',') continue;
     EXPECT_EQ(search.Find(i), FindQuotedFieldEnd(line, i)) << i;
+  }
+}
+
+// The closing quotes are found in 64-byte blocks: a quote and its comma on either side of a
+// block's edge, in a line's last partial block, and in lines shorter and longer than a block,
+// against the byte-by-byte rule.
+TEST(QuotedFieldEndSearchTest, ClosingQuotesAtEveryPlaceAroundTheBlocks) {
+  const auto expected = [](const std::string& line, std::size_t comma) {
+    for (std::size_t j = comma; j <= line.size(); ++j) {
+      if (j >= 2 && line[j - 1] == ',' && line[j - 2] == '"') return j;
+    }
+    return line.back() == '"' ? line.size() + 1 : comma;
+  };
+  for (const std::size_t length : {3u, 40u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 200u}) {
+    for (std::size_t quote = 0; quote + 1 < length; ++quote) {
+      std::string line(length, 'a');
+      line[0] = ',';
+      line[quote] = '"';
+      line[quote + 1] = ',';
+      for (std::size_t comma = 1; comma <= length; ++comma) {
+        if (line[comma - 1] != ',') continue;
+        EXPECT_EQ(FindQuotedFieldEnd(line, comma), expected(line, comma))
+            << length << " " << quote << " " << comma;
+      }
+      line.back() = '"';  // a line closed by its last byte
+      EXPECT_EQ(FindQuotedFieldEnd(line, 1), expected(line, 1)) << length << " " << quote;
+    }
   }
 }
 

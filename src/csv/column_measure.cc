@@ -35,8 +35,8 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
   // or once a cut reaches or passes the last byte.
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
-  QuotedFieldEndSearch quoted(line);
   CommaScanner commas(line);
+  QuotedFieldEndSearch quoted(line, commas);
   std::size_t cut = 0;
   int column = 1;
   while (cut < length) {

@@ -13,27 +13,33 @@ namespace csv2kvn {
 inline constexpr char kComma = ',';
 inline constexpr char kQuote = '"';
 
-/// FindQuotedFieldEnd for one line, remembering its last search: the cut positions of a line
-/// only grow, so a line costs one scan however many quoted fields it has.
+/// FindQuotedFieldEnd for one line, on the masks of the line's CommaScanner: the closing quotes
+/// are found in the blocks that the search for commas reads anyway.
 class QuotedFieldEndSearch {
  public:
-  explicit QuotedFieldEndSearch(std::string_view line) : line_(line) {}
+  QuotedFieldEndSearch(std::string_view line, CommaScanner& commas)
+      : line_(line), commas_(commas) {}
 
   /// The position at which a field that begins with a double quote ends, given the position
-  /// `comma` of the comma just found: the first position j from `comma` on where a comma follows
-  /// a double quote; else L + 1 when the line's last byte (at L) is a double quote; else `comma`.
-  std::size_t Find(std::size_t comma);
+  /// `comma` (at least 1) of the comma just found: the first position j from `comma` on where a
+  /// comma follows a double quote; else L + 1 when the line's last byte (at L) is a double quote;
+  /// else `comma`.
+  std::size_t Find(std::size_t comma) {
+    // Position j is index j - 1: the search starts at the index of the comma just found.
+    const std::size_t closing = commas_.NextClosing(comma - 1);
+    if (closing < line_.size()) return closing + 1;
+    return line_.back() == kQuote ? line_.size() + 1 : comma;
+  }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::string_view line_;
-  std::size_t searched_from_ = kNone;
-  std::size_t found_ = kNone;
+  CommaScanner& commas_;
 };
 
 /// The closing-quote search that both passes share (see QuotedFieldEndSearch::Find).
 inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
-  return QuotedFieldEndSearch(line).Find(comma);
+  CommaScanner commas(line);
+  return QuotedFieldEndSearch(line, commas).Find(comma);
 }
 
 /// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
@@ -67,8 +73,8 @@ void SplitLineForWriting(std::string_view line, Visit&& visit) {
   const std::size_t length = line.size();
   if (length == 0) return;
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
-  QuotedFieldEndSearch quoted(line);
   CommaScanner commas(line);
+  QuotedFieldEndSearch quoted(line, commas);
   std::size_t cut = 0;
   int column = 1;
   // From comma to comma: the bytes between them are never separators.
