@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csv/line_loader.h"
+#include "line_ends_reference.h"
 #include "fuzz_check.h"
 #include "job/input_checks.h"
 #include "platform/text.h"
@@ -17,22 +18,8 @@
 namespace csv2kvn {
 namespace {
 
-std::vector<std::string> Lines(std::string bytes) {
-  LineTable table;
-  CutLines(std::move(bytes), table);
-  std::vector<std::string> lines;
-  for (int k = 1; k <= table.LineCount(); ++k) lines.emplace_back(table.Line(k));
-  return lines;
-}
-
-std::string WithCrLf(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-    out += bytes[i];
-  }
-  return out;
-}
+using testing::Lines;
+using testing::WithCrLf;
 
 void AppendUtf8(char32_t c, std::string* out) {
   if (c < 0x80) {

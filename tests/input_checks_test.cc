@@ -6,27 +6,13 @@
 #include <vector>
 
 #include "csv/line_loader.h"
+#include "line_ends_reference.h"
 
 namespace csv2kvn {
 namespace {
 
-std::vector<std::string> Lines(std::string bytes) {
-  LineTable table;
-  CutLines(std::move(bytes), table);
-  std::vector<std::string> lines;
-  for (int k = 1; k <= table.LineCount(); ++k) lines.emplace_back(table.Line(k));
-  return lines;
-}
-
-// The reference for --line-ends=any: every LF that does not follow a CR made CR LF.
-std::string WithCrLf(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-    out += bytes[i];
-  }
-  return out;
-}
+using testing::Lines;
+using testing::WithCrLf;
 
 std::string Spelled(std::string_view bytes) {
   std::string out;

@@ -315,7 +315,7 @@ class PosixFileSystem : public FileSystem {
     const bool exists = Retried([&] { return lstat(path.c_str(), &existing); }) == 0;
     if (!exists && errno != ENOENT) return TranslateErrno(errno, path);
     const bool replaces_a_file = exists && S_ISREG(existing.st_mode);
-    const std::string folder = path.rfind('/') == std::string::npos ? "" : FolderOf(path) + "/";
+    const std::string folder = FolderWithSlash(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = folder + RandomReplacementName();
       // An interrupt now would miss the new file: it waits until the file is registered.
