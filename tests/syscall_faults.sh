@@ -25,6 +25,7 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$root"' EXIT
 ulimit -c 0
 # LeakSanitizer cannot run under a tracer (an ASan build of the program, under strace).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+grep -q __asan_init "$1" 2>/dev/null && export KVN_SANITIZED=1
 
 if ! command -v strace >/dev/null; then
   echo "strace is not installed: skipped"
@@ -104,6 +105,9 @@ occurrences() {
       # Memory, not files: a mapping of no file counts, but is not failed; nor does a pipe
       # (the program makes none: a sanitizer'"'"'s runtime tests memory through one of its own).
       if ($0 ~ /MAP_ANONYMOUS/) next
+      # Under a sanitizer its own allocator maps memory in numbers that differ from run to run,
+      # so the Nth mapping of a run may be the allocator'"'"'s: mappings are not failed there.
+      if (call == "mmap" && ENVIRON["KVN_SANITIZED"] == "1") next
       if (call ~ /^pipe/) {
         fds = $0; sub(/^[^[]*\[/, "", fds); sub(/\].*/, "", fds)
         split(fds, pair, ", "); pipe_fd[pid, pair[1]] = 1; pipe_fd[pid, pair[2]] = 1
