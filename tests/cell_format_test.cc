@@ -82,16 +82,22 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
           const std::vector<char> bytes(text.begin(), text.end());
           const std::string_view line(bytes.data(), bytes.size());
           const std::string_view view = line.substr(before, value.size());
-          std::string cell(kShortCellBytes, '#');
-          const bool placed = PlaceShortCell(line, view, width, cell.data());
+          // The cell holds spaces; the bytes after it belong to later cells.
+          const std::string untouched =
+              std::string(width, ' ') + std::string(kShortCellReach - width, '#');
+          std::string cell = untouched;
+          const bool placed = PlaceShortCell(view, line.data() + line.size(), width, cell.data());
           const std::string label = ::testing::PrintToString(value) + " in " +
                                     std::to_string(width) + ", " + std::to_string(before) +
                                     " bytes before, " + std::to_string(after) + " after";
           if (placed) {
-            const std::string expected = FormatCell(value, width) + std::string(16 - width, ' ');
-            EXPECT_EQ(cell, expected) << label;
+            EXPECT_EQ(cell.substr(0, width), FormatCell(value, width)) << label;
+            // After the cell only spaces, up to its reach.
+            for (std::size_t i = width; i < kShortCellReach; ++i) {
+              EXPECT_TRUE(cell[i] == ' ' || cell[i] == '#') << label << " at " << i;
+            }
           } else {
-            EXPECT_EQ(cell, std::string(kShortCellBytes, '#')) << label;
+            EXPECT_EQ(cell, untouched) << label;
           }
 #ifdef CSV2KVN_SHORT_CELL_SSE2
           if (before > 0 && after > 0) {
@@ -106,10 +112,11 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
 
 TEST(PlaceShortCellTest, AnEmptyValueThatPointsNowhereIsSpaces) {
   // The writing pass hands the empty last field after a final comma as a view of nothing.
-  std::string cell(kShortCellBytes, '#');
-  if (PlaceShortCell("a,b,", std::string_view(), 3, cell.data())) {
-    EXPECT_EQ(cell, std::string(kShortCellBytes, ' '));
-  }
+  std::string cell = "   " + std::string(kShortCellReach - 3, '#');
+  const std::string before = cell;
+  constexpr std::string_view kLine = "a,b,";
+  PlaceShortCell(std::string_view(), kLine.data() + kLine.size(), 3, cell.data());
+  EXPECT_EQ(cell, before);
 }
 
 std::vector<std::string> Bodies(const std::vector<std::string>& lines) {

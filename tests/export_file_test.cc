@@ -122,7 +122,8 @@ TEST(SourceStemTest, FileNameLessItsLastFourBytes) {
   }
 }
 
-// Body records are made in batches, each on several cores at once.
+// Body records are made in batches, each on several cores at once, from the measuring pass's
+// cuts.
 TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
   const LineTable table = MakeLineTable(ManyLines());
   const Measurement m = MeasureColumns(table);
@@ -136,6 +137,11 @@ TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
     const std::size_t at = kvn::kHeaderSize + static_cast<std::size_t>(k + 3) * record;
     ASSERT_EQ(file.compare(at, record, expected), 0) << "line " << k;
   }
+  // The writing pass cuts the lines again where the measurement holds no cuts.
+  Measurement uncut;
+  uncut.column_widths = m.column_widths;
+  uncut.field_count = m.field_count;
+  EXPECT_EQ(BuildExportFile("many", table, uncut, length), file);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(QuotedFieldEndSearchTest, RepeatedSearchesAgreeWithSingleOnes) {
 
 // The closing quotes are found in 64-byte blocks: a quote and its comma on either side of a
 // block's edge, in a line's last partial block, and in lines shorter and longer than a block,
-// against the byte-by-byte rule.
+// against the byte-by-byte rule; and the answer taken from the block of the comma alone.
 TEST(QuotedFieldEndSearchTest, ClosingQuotesAtEveryPlaceAroundTheBlocks) {
   const auto expected = [](const std::string& line, std::size_t comma) {
     for (std::size_t j = comma; j <= line.size(); ++j) {
@@ -65,6 +65,18 @@ TEST(QuotedFieldEndSearchTest, ClosingQuotesAtEveryPlaceAroundTheBlocks) {
       for (std::size_t comma = 1; comma <= length; ++comma) {
         if (line[comma - 1] != ',') continue;
         EXPECT_EQ(FindQuotedFieldEnd(line, comma), expected(line, comma))
+            << length << " " << quote << " " << comma;
+        // The same answer from the block the comma was found in, where it lies there.
+        std::size_t in_block = 0;
+        for (std::size_t j = comma - 1; j < length && j / 64 == (comma - 1) / 64; ++j) {
+          if (j >= 1 && line[j] == ',' && line[j - 1] == '"') {
+            in_block = j + 1;
+            break;
+          }
+        }
+        CommaScanner commas(line);
+        ASSERT_EQ(commas.Next(comma - 1), comma - 1);
+        EXPECT_EQ(commas.ClosingInBlock(comma - 1), in_block)
             << length << " " << quote << " " << comma;
       }
       line.back() = '"';  // a line closed by its last byte

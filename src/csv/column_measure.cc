@@ -29,30 +29,34 @@ void UpdateColumn(Measurement& measurement, int line_number, int column, std::si
 
 }  // namespace
 
-void MeasureLine(std::string_view line, int line_number, Measurement& measurement) {
+namespace {
+
+// The measuring of one line, its widths into `measurement`; writes the steps of its comma-ended
+// fields to `steps`, which has room for kMaxColumns, and returns how many.
+std::size_t MeasureLine(std::string_view line, int line_number, Measurement& measurement,
+                        std::uint8_t* steps) {
   // Unlike the writing pass, the last byte is never a separator here: the last field is
-  // measured raw, with its enclosing double quotes and a trailing comma. The scan ends there,
-  // or once a cut reaches or passes the last byte.
-  const std::size_t length = line.size();
-  const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
-  CommaScanner commas(line);
-  QuotedFieldEndSearch quoted(line, commas);
-  std::size_t cut = 0;
+  // measured raw, with its enclosing double quotes and a trailing comma.
   int column = 1;
-  while (cut < length) {
-    // The next separator among positions cut + 1 to L - 1 (0-based indexes cut to L - 2).
-    const std::size_t comma = commas.Next(cut);
-    if (comma + 1 >= length) {
-      UpdateColumn(measurement, line_number, column, length - cut);
-      break;
-    }
-    const CommaEndedField field = CutCommaEndedField(bytes, cut, comma, quoted);
-    UpdateColumn(measurement, line_number, column, UnquotedLength(field.bytes, field.length));
-    ++column;
-    cut = field.end;
-  }
+  std::uint8_t* next_step = steps;
+  const std::size_t rest = CutCommaEndedFields(
+      line, [&](const char* field, std::size_t length, std::size_t step) {
+        UpdateColumn(measurement, line_number, column, UnquotedLength(field, length));
+        ++column;
+        // A measured field is at most kMaxWidth + 2 bytes, so its step fits a byte.
+        *next_step++ = static_cast<std::uint8_t>(step);
+      });
+  if (rest < line.size()) UpdateColumn(measurement, line_number, column, line.size() - rest);
   if (column > kMaxColumns) throw TooManyColumns(line_number);
   if (column > measurement.field_count) measurement.field_count = column;
+  return static_cast<std::size_t>(next_step - steps);
+}
+
+}  // namespace
+
+void MeasureLine(std::string_view line, int line_number, Measurement& measurement) {
+  std::uint8_t steps[kMaxColumns];
+  MeasureLine(line, line_number, measurement, steps);
 }
 
 Measurement MeasureColumns(const LineTable& table) {
@@ -67,15 +71,21 @@ Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   const int parts = PartsFor(table.ByteSize(), 4 * table.limits().part_unit);
   std::vector<Measurement> partial(static_cast<std::size_t>(parts));
   std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
+  Measurement measurement;
+  measurement.cuts.Prepare(table.LineCount(), parts);
   ForEachLineRange(workers, 1, table.LineCount(), parts, [&](int part, int first, int last) {
     const auto p = static_cast<std::size_t>(part);
+    FieldCuts& cuts = measurement.cuts;
     try {
-      for (int k = first; k <= last; ++k) MeasureLine(table.Line(k), k, partial[p]);
+      for (int k = first; k <= last; ++k) {
+        const std::size_t count =
+            MeasureLine(table.Line(k), k, partial[p], cuts.Room(part, kMaxColumns));
+        cuts.EndLine(k, part, count);
+      }
     } catch (const ModelLimitFailure& failure) {
       refusals[p] = failure;
     }
   });
-  Measurement measurement;
   for (std::size_t p = 0; p < partial.size(); ++p) {
     if (refusals[p]) throw *refusals[p];
     measurement.field_count = std::max(measurement.field_count, partial[p].field_count);

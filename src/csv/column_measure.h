@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "csv/field_cuts.h"
 #include "csv/line_ranges.h"
 #include "csv/line_table.h"
 #include "csv/model_limits.h"
@@ -30,9 +31,12 @@ struct Measurement {
   ColumnWidths column_widths;
   /// FieldCount: the largest column count of any line; 0 when there are no lines.
   int field_count = 0;
+  /// Where MeasureColumns cut each line, for the writing pass; none after MeasureLine alone.
+  FieldCuts cuts;
 };
 
-/// MeasureColumns: measures lines 1 to LineCount, large tables in parts on `workers`. Throws
+/// MeasureColumns: measures lines 1 to LineCount, large tables in parts on `workers`, and keeps
+/// where it cut them. Throws
 /// ModelLimitFailure for a line that reaches a column beyond kMaxColumns or a value wider than
 /// kMaxWidth.
 Measurement MeasureColumns(const LineTable& table, LineWorkers& workers);

@@ -31,6 +31,15 @@ class CommaScanner {
   /// double quote; the line's length if none.
   std::size_t NextClosing(std::size_t from) { return Find<&CommaScanner::closings_>(from); }
 
+  /// NextClosing(from) + 1 where that comma lies in the block that the last Next or NextClosing
+  /// read, which holds index `from`; 0 where it lies beyond. Reads no block.
+  std::size_t ClosingInBlock(std::size_t from) const {
+    const std::uint64_t found = closings_ & (~std::uint64_t{0} << (from - block_));
+    // Without a branch: it is taken for every field, quoted or not.
+    const std::size_t end = block_ + static_cast<std::size_t>(std::countr_zero(found)) + 1;
+    return end & (std::size_t{0} - static_cast<std::size_t>(found != 0));
+  }
+
  private:
   static constexpr std::size_t kBlock = 64;
 
@@ -52,23 +61,23 @@ class CommaScanner {
   void Load(std::size_t block) {
     block_ = block;
     std::uint64_t quotes;
-    if (length_ - block >= kBlock) {
-      Masks(bytes_ + block, commas_, quotes);
-    } else if (length_ >= kBlock) {
-      // The line's last 64 bytes, their masks moved down to the block's first byte: a mask
-      // never reads past the line.
-      Masks(bytes_ + length_ - kBlock, commas_, quotes);
-      const std::size_t shift = kBlock - (length_ - block);
-      commas_ >>= shift;
-      quotes >>= shift;
+    if (length_ >= kBlock) {
+      // A block that would pass the line's end is read as the line's last 64 bytes, its masks
+      // moved down to the block's first byte: a mask never reads past the line. Without a
+      // branch, since a line's blocks are full or not in no order a predictor learns.
+      const std::size_t start = block < length_ - kBlock ? block : length_ - kBlock;
+      Masks(bytes_ + start, commas_, quotes);
+      commas_ >>= block - start;
+      quotes >>= block - start;
     } else {
       // A line shorter than a block, padded.
       char tail[kBlock] = {};
-      std::memcpy(tail, bytes_ + block, length_ - block);
+      std::memcpy(tail, bytes_, length_);
       Masks(tail, commas_, quotes);
     }
     // A double quote that ends the block before closes a field at this block's first byte.
-    const std::uint64_t quote_before = block > 0 && bytes_[block - 1] == '"' ? 1 : 0;
+    const std::uint64_t quote_before =
+        static_cast<std::uint64_t>(block > 0) & (bytes_[block - (block > 0)] == '"');
     closings_ = commas_ & ((quotes << 1) | quote_before);
   }
 

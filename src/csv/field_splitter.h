@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "csv/comma_scanner.h"
 
@@ -36,7 +37,7 @@ class QuotedFieldEndSearch {
   CommaScanner& commas_;
 };
 
-/// The closing-quote search that both passes share (see QuotedFieldEndSearch::Find).
+/// QuotedFieldEndSearch::Find on a line of its own.
 inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
   CommaScanner commas(line);
   return QuotedFieldEndSearch(line, commas).Find(comma);
@@ -45,7 +46,13 @@ inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) 
 /// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
 /// than two bytes that begins and ends with a double quote loses both.
 inline std::size_t UnquotedLength(const char* field, std::size_t length) {
-  return length > 2 && field[0] == kQuote && field[length - 1] == kQuote ? length - 2 : length;
+  // Without branches: whether a field is quoted follows no pattern a predictor could learn.
+  // Only the field's own bytes are read (none of an empty one).
+  const char first = length > 0 ? field[0] : 0;
+  const char last = length > 0 ? field[length - 1] : 0;
+  const std::size_t quoted =
+      static_cast<std::size_t>(length > 2) & (first == kQuote) & (last == kQuote);
+  return length - 2 * quoted;
 }
 
 /// A comma-ended field as both passes cut it: its bytes before unquoting, and the position of
@@ -60,36 +67,86 @@ struct CommaEndedField {
 /// comma found at 0-based index `comma`: a field that begins with a double quote may run on to
 /// the end that `quoted` finds.
 inline CommaEndedField CutCommaEndedField(const char* bytes, std::size_t cut, std::size_t comma,
-                                          QuotedFieldEndSearch& quoted) {
-  std::size_t end = comma + 1;
-  if (bytes[cut] == kQuote) end = quoted.Find(end);
-  return {bytes + cut, end > cut + 1 ? end - 1 - cut : 0, end};
+                                          CommaScanner& commas, QuotedFieldEndSearch& quoted) {
+  // Most quoted fields close in the block of their first comma: there the end is chosen
+  // without a branch, since quoted and other fields come in no order.
+  const std::size_t closing = commas.ClosingInBlock(comma);
+  const std::size_t is_quoted = bytes[cut] == kQuote;
+  std::size_t end;
+  if (is_quoted != 0 && closing == 0) {
+    end = quoted.Find(comma + 1);
+  } else {
+    end = comma + 1 + ((closing - comma - 1) & (std::size_t{0} - is_quoted));
+  }
+  return {bytes + cut, end - 1 - cut, end};
 }
 
-/// SplitLineForWriting, the writing pass over one line: calls visit(column, value) for each
-/// field value in order, with column indexes 1, 2, 3 and so on. The value is a view into `line`.
-template <typename Visit>
-void SplitLineForWriting(std::string_view line, Visit&& visit) {
+/// The cutting of both passes: calls field(bytes, length, step) for each comma-ended field of
+/// `line` in order, with its bytes before unquoting and its step, the distance to the next cut
+/// position. Returns the cut position at which the rest of the line begins: the first byte of
+/// its last field, or the line's length or more where no last field is left. The line's last
+/// byte never ends a field here; each pass reads the rest by its own rule.
+template <typename Field>
+std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
   const std::size_t length = line.size();
-  if (length == 0) return;
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   CommaScanner commas(line);
   QuotedFieldEndSearch quoted(line, commas);
   std::size_t cut = 0;
+  while (cut < length) {
+    // The next separator among positions cut + 1 to L - 1 (0-based indexes cut to L - 2).
+    const std::size_t comma = commas.Next(cut);
+    if (comma + 1 >= length) break;
+    const CommaEndedField cut_field = CutCommaEndedField(bytes, cut, comma, commas, quoted);
+    field(cut_field.bytes, cut_field.length, cut_field.end - cut);
+    cut = cut_field.end;
+  }
+  return cut;
+}
+
+/// The steps of `line`'s comma-ended fields, of any size: for a line the measuring pass did not
+/// cut.
+inline std::vector<std::size_t> CutSteps(std::string_view line) {
+  std::vector<std::size_t> steps;
+  CutCommaEndedFields(line, [&](const char*, std::size_t, std::size_t step) {
+    steps.push_back(step);
+  });
+  return steps;
+}
+
+/// The value of the comma-ended field of `length` bytes at `field`, as the writing pass takes it.
+inline std::string_view CommaEndedValue(const char* field, std::size_t length) {
+  const std::size_t value_length = UnquotedLength(field, length);
+  return {field + (length - value_length) / 2, value_length};
+}
+
+/// SplitLineForWriting over the steps that CutCommaEndedFields found in `line`: calls
+/// visit(column, value) for each field value in order, with column indexes 1, 2, 3 and so on.
+/// The value is a view into `line`.
+template <typename Steps, typename Visit>
+void SplitCutLine(std::string_view line, const Steps& steps, Visit&& visit) {
+  const std::size_t length = line.size();
+  if (length == 0) return;
+  const char* bytes = line.data();
+  std::size_t cut = 0;
   int column = 1;
-  // From comma to comma: the bytes between them are never separators.
-  for (std::size_t comma; (comma = commas.Next(cut)) < length;) {
-    const CommaEndedField field = CutCommaEndedField(bytes, cut, comma, quoted);
-    const std::size_t value_length = UnquotedLength(field.bytes, field.length);
-    visit(column++,
-          std::string_view(field.bytes + (field.length - value_length) / 2, value_length));
-    cut = field.end;
-    // A comma at the last byte leaves an empty last field; past the end, after a quoted field
-    // closed by the last byte, the line is done.
-    if (cut >= length) {
-      if (cut == length) visit(column, std::string_view());
-      return;
-    }
+  for (const auto step : steps) {
+    visit(column++, CommaEndedValue(bytes + cut, step - std::size_t{1}));
+    cut += step;
+  }
+  // A step to the line's end (a quoted field closed by a comma at the last byte) leaves an
+  // empty last field; past the end, after a quoted field closed by the last byte, the line is
+  // done.
+  if (cut >= length) {
+    if (cut == length) visit(column, std::string_view());
+    return;
+  }
+  // The rest holds no comma but perhaps at the last byte. There it ends a field and leaves an
+  // empty last field.
+  if (bytes[length - 1] == kComma) {
+    visit(column++, CommaEndedValue(bytes + cut, length - 1 - cut));
+    visit(column, std::string_view());
+    return;
   }
   // The last field keeps no enclosing double quotes, whatever its length.
   std::string_view last(bytes + cut, length - cut);
@@ -97,6 +154,13 @@ void SplitLineForWriting(std::string_view line, Visit&& visit) {
     last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
   }
   visit(column, last);
+}
+
+/// SplitLineForWriting, the writing pass over one line: calls visit(column, value) for each
+/// field value in order, with column indexes 1, 2, 3 and so on. The value is a view into `line`.
+template <typename Visit>
+void SplitLineForWriting(std::string_view line, Visit&& visit) {
+  SplitCutLine(line, CutSteps(line), visit);
 }
 
 }  // namespace csv2kvn

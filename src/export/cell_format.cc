@@ -98,16 +98,22 @@ void FormatCell(std::string_view value, std::size_t width, char* out) {
   PlaceInCell(value, width, out);
 }
 
-void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
-                     std::size_t record_length, char* out) {
-  // The body starts as spaces, so each value only needs copying into its cell; a narrow cell
-  // far enough from the body's end is written whole, its spaces included.
+namespace {
+
+// The cells of `line`'s fields cut at `steps` into out[0, record_length); `spill` bytes after
+// them may be overwritten, and the bytes up to `readable_end` read, for the short cells.
+template <typename Steps>
+void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
+                std::size_t record_length, const char* readable_end, std::size_t spill,
+                char* out) {
+  // The body starts as spaces, so each value only needs copying into its cell.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
-  SplitLineForWriting(line, [&](int column, std::string_view value) CSV2KVN_INLINE {
+  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     const std::size_t room = record_length - used;
-    if (room >= kShortCellBytes && PlaceShortCell(line, value, width, out + used)) {
+    if (room + spill >= kShortCellReach && width <= room &&
+        PlaceShortCell(value, readable_end, width, out + used)) {
       used += width;
     } else if (width <= room) {
       PlaceInCell(value, width, out + used);
@@ -117,6 +123,28 @@ void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
       used = record_length;
     }
   });
+}
+
+}  // namespace
+
+void BuildRecordBody(const LineTable& table, int k, const Measurement& measurement,
+                     std::size_t record_length, char* out) {
+  const std::string_view last = table.Line(table.LineCount());
+  const char* readable_end = last.data() + last.size();
+  const std::string_view line = table.Line(k);
+  if (measurement.cuts.Holds(table.LineCount())) {
+    PlaceCells(line, measurement.cuts.OfLine(k), measurement.column_widths, record_length,
+               readable_end, kBodySpill, out);
+  } else {
+    PlaceCells(line, CutSteps(line), measurement.column_widths, record_length, readable_end,
+               kBodySpill, out);
+  }
+}
+
+void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
+                     std::size_t record_length, char* out) {
+  PlaceCells(line, CutSteps(line), column_widths, record_length, line.data() + line.size(), 0,
+             out);
 }
 
 }  // namespace csv2kvn

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "csv/column_measure.h"
+#include "csv/line_table.h"
 
 namespace csv2kvn {
 
@@ -20,6 +21,15 @@ void FormatCell(std::string_view value, std::size_t width, char* out);
 /// BuildRecordBody: the cells of `line`'s field values, fitted to `record_length` bytes and
 /// written to `out`.
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
+                     std::size_t record_length, char* out);
+
+/// The bytes after a body that the BuildRecordBody of a table's line may overwrite: the cells
+/// of narrow columns are written 16 bytes at a time. The frame's tail is written after it.
+inline constexpr std::size_t kBodySpill = 32;
+
+/// BuildRecordBody for line `k` of `table`, from the cuts of the measuring pass where
+/// `measurement` holds them, into `out`, which has kBodySpill bytes more.
+void BuildRecordBody(const LineTable& table, int k, const Measurement& measurement,
                      std::size_t record_length, char* out);
 
 }  // namespace csv2kvn

@@ -50,16 +50,18 @@ void WriteSeparatorRecord(Out& out, kvn::RecordType type, std::size_t record_len
   std::memset(record + kvn::kFrameHeadSize, kvn::kSeparatorFill, record_length);
 }
 
-void FillLineRecord(kvn::RecordType type, std::string_view line, const ColumnWidths& column_widths,
-                    std::size_t record_length, char* record) {
+// The record of line `k`: its body first, which may overwrite the frame's tail.
+void FillLineRecord(kvn::RecordType type, const LineTable& table, int k,
+                    const Measurement& measurement, std::size_t record_length, char* record) {
+  static_assert(kBodySpill <= kvn::kFrameTailSize);
+  BuildRecordBody(table, k, measurement, record_length, record + kvn::kFrameHeadSize);
   WriteFrame(type, record_length, record);
-  BuildRecordBody(line, column_widths, record_length, record + kvn::kFrameHeadSize);
 }
 
 template <typename Out>
-void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
-                     const ColumnWidths& column_widths, std::size_t record_length) {
-  FillLineRecord(type, line, column_widths, record_length,
+void WriteLineRecord(Out& out, kvn::RecordType type, const LineTable& table, int k,
+                     const Measurement& measurement, std::size_t record_length) {
+  FillLineRecord(type, table, k, measurement, record_length,
                  out.Extend(record_length + kvn::kFrameSize));
 }
 
@@ -69,7 +71,7 @@ void WriteLineRecord(Out& out, kvn::RecordType type, std::string_view line,
 // output writes a batch while the next is filled, from buffers that it reuses.
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
-                      const ColumnWidths& column_widths, std::size_t record_length) {
+                      const Measurement& measurement, std::size_t record_length) {
   const std::size_t batch_bytes = BatchBytes(table);
   const std::size_t record_size = record_length + kvn::kFrameSize;
   const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
@@ -80,7 +82,7 @@ void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, in
         PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, batch_bytes / 8);
     ForEachLineRange(workers, begin, end, parts, [&](int, int part_first, int part_last) {
       for (int k = part_first; k <= part_last; ++k) {
-        FillLineRecord(kvn::kBodyRecord, table.Line(k), column_widths, record_length,
+        FillLineRecord(kvn::kBodyRecord, table, k, measurement, record_length,
                        batch + static_cast<std::size_t>(k - begin) * record_size);
       }
     });
@@ -128,9 +130,9 @@ void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_
   WriteTextRecord(out, kvn::kFormatRecord, BuildWidthList(widths, measurement.field_count), body);
   WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
   if (line_count >= 1) {
-    WriteLineRecord(out, kvn::kHeadingRecord, table.Line(1), widths, body);
+    WriteLineRecord(out, kvn::kHeadingRecord, table, 1, measurement, body);
     WriteSeparatorRecord(out, kvn::kSeparatorRecord, body);
-    WriteBodyRecords(out, workers, table, 2, line_count, widths, body);
+    WriteBodyRecords(out, workers, table, 2, line_count, measurement, body);
   }
   WriteSeparatorRecord(out, kvn::kClosingRecord, body);
 }

@@ -18,55 +18,52 @@ namespace csv2kvn {
 /// The widest cell that PlaceShortCell makes.
 inline constexpr std::size_t kShortCellBytes = 16;
 
-/// Writes the cell of `value` (a view into `line`), `width` bytes, to cell[0, width) and spaces
-/// to cell[width, 16): a number shorter than the cell aligned right, any other value left, and a
-/// longer value cut to its first `width` bytes, as FormatCell makes it. The caller gives 16
-/// writable bytes at `cell`, whose bytes past `width` belong to cells written after this one.
-/// Reads only bytes of `line`. Returns false, writing nothing, where it cannot: a wider cell,
-/// a value too near an end of its line to read 16 bytes around it, or no vector instructions.
-inline bool PlaceShortCell(std::string_view line, std::string_view value, std::size_t width,
+/// The bytes PlaceShortCell may write from a cell's first byte on.
+inline constexpr std::size_t kShortCellReach = 2 * kShortCellBytes;
+
+/// Writes the cell of `value`, `width` bytes, into cell[0, width), which holds spaces: a number
+/// shorter than the cell aligned right, any other value left, and a longer value cut to its
+/// first `width` bytes, as FormatCell makes it. One 16-byte store from the value's place in the
+/// cell on: it writes spaces after the value up to kShortCellReach bytes from `cell`, where the
+/// caller gives bytes that are spaces or belong to what is written after this cell. Reads 16
+/// bytes from the value's first byte on, all before `readable_end`. Returns false, writing
+/// nothing, where it cannot: a wider cell, a value too near `readable_end`, or no vector
+/// instructions.
+inline bool PlaceShortCell(std::string_view value, const char* readable_end, std::size_t width,
                            char* cell) {
 #ifdef CSV2KVN_SHORT_CELL_SSE2
   if (width > kShortCellBytes) return false;
-  const __m128i spaces = _mm_set1_epi8(kvn::kPad);
+  // The view of an empty value may point nowhere; the cell holds its spaces already.
+  if (value.data() == nullptr) return true;
+  if (readable_end - value.data() < 16) return false;
   const std::size_t length = value.size();
-  if (length == 0) {  // the view of an empty value may point nowhere
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), spaces);
-    return true;
-  }
-  const auto start = static_cast<std::size_t>(value.data() - line.data());
-  if (line.size() - start < 16) return false;
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+  const std::size_t kept = length < width ? length : width;
 
   // A number: every byte of the value is one of + , - . 0 to 9 (0x2B to 0x39 but 0x2F). The
   // signed comparison puts bytes from 0x80 up below 0x2B.
-  std::size_t shift = 0;
-  if (length < width) {
-    const __m128i numeric =
-        _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x2F)),
-                         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x2A)),
-                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x3A))));
-    const unsigned value_bits = (1u << length) - 1;
-    if ((static_cast<unsigned>(_mm_movemask_epi8(numeric)) & value_bits) == value_bits) {
-      shift = width - length;
-    }
-  }
-  // Aligned right, the value is read from `shift` bytes before it, so that it lands at the
-  // cell's end; the bytes before it become spaces.
-  if (shift > start) return false;
-  const __m128i source =
-      shift == 0 ? bytes : _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() - shift));
-  const std::size_t kept = length < width ? length : width;
-  const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i keep =
-      _mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(shift) - 1)),
-                    _mm_cmplt_epi8(place, _mm_set1_epi8(static_cast<char>(shift + kept))));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(cell),
-                   _mm_or_si128(_mm_and_si128(keep, source), _mm_andnot_si128(keep, spaces)));
+  const __m128i numeric =
+      _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x2F)),
+                       _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x2A)),
+                                     _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x3A))));
+  const unsigned value_bits = (1u << kept) - 1;
+  const bool number =
+      (static_cast<unsigned>(_mm_movemask_epi8(numeric)) & value_bits) == value_bits;
+  // Without a branch: numbers and other values come in no order. A value as long as the cell
+  // or longer has no room to move.
+  const std::size_t shift = (width - kept) & (std::size_t{0} - static_cast<std::size_t>(number));
+
+  // The value's bytes, then spaces: the spaces before a number are the cell's own.
+  alignas(16) static constexpr char kKeep[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, -1, -1, -1, -1};
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - kept));
+  const __m128i spaces = _mm_set1_epi8(kvn::kPad);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + shift),
+                   _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, spaces)));
   return true;
 #else
-  (void)line;
   (void)value;
+  (void)readable_end;
   (void)width;
   (void)cell;
   return false;
