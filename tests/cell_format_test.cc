@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "csv/column_measure.h"
-#include "export/short_cell.h"
+#include "export/vector_cell.h"
 #include "test_util.h"
 
 namespace csv2kvn {
@@ -58,7 +58,7 @@ TEST(IsNumericValueTest, JudgedOnTheBytesAlone) {
   }
 }
 
-TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
+TEST(PlaceVectorCellTest, MakesTheCellFormatCellMakesOrDeclines) {
   const std::string values[] = {"",
                                 "7",
                                 "-5.5",
@@ -69,11 +69,20 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
                                 "0123456789.",
                                 "\x82\x50\x82\x51",
                                 "+",
+                                "\xb1\xb2",
                                 "123456789012345",
+                                "1234567890123456",
                                 "12345678901234567",
-                                "\xb1\xb2"};
+                                "1234567890123456x",
+                                std::string(31, '9') + "a",
+                                std::string(40, '1'),
+                                std::string(127, '5'),
+                                std::string(126, 'z')};
+  std::vector<std::size_t> widths;
+  for (std::size_t width = 0; width <= 34; ++width) widths.push_back(width);
+  for (const std::size_t width : {47u, 48u, 49u, 126u, 127u}) widths.push_back(width);
   for (const std::string& value : values) {
-    for (std::size_t width = 0; width <= kShortCellBytes; ++width) {
+    for (const std::size_t width : widths) {
       // The value at the line's start, after other bytes, and near its end.
       for (const std::size_t before : {std::size_t{0}, std::size_t{20}}) {
         for (const std::size_t after : {std::size_t{0}, std::size_t{20}}) {
@@ -84,23 +93,23 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
           const std::string_view view = line.substr(before, value.size());
           // The cell holds spaces; the bytes after it belong to later cells.
           const std::string untouched =
-              std::string(width, ' ') + std::string(kShortCellReach - width, '#');
+              std::string(width, ' ') + std::string(kVectorCellOverrun, '#');
           std::string cell = untouched;
-          const bool placed = PlaceShortCell(view, line.data() + line.size(), width, cell.data());
+          const bool placed = PlaceVectorCell(view, line.data() + line.size(), width, cell.data());
           const std::string label = ::testing::PrintToString(value) + " in " +
                                     std::to_string(width) + ", " + std::to_string(before) +
                                     " bytes before, " + std::to_string(after) + " after";
           if (placed) {
             EXPECT_EQ(cell.substr(0, width), FormatCell(value, width)) << label;
-            // After the cell only spaces, up to its reach.
-            for (std::size_t i = width; i < kShortCellReach; ++i) {
+            // After the cell only spaces, up to its overrun.
+            for (std::size_t i = width; i < cell.size(); ++i) {
               EXPECT_TRUE(cell[i] == ' ' || cell[i] == '#') << label << " at " << i;
             }
           } else {
             EXPECT_EQ(cell, untouched) << label;
           }
-#ifdef CSV2KVN_SHORT_CELL_SSE2
-          if (before > 0 && after > 0) {
+#ifdef CSV2KVN_VECTOR_CELL_SSE2
+          if (after >= 16 && value.size() < 16) {
             EXPECT_TRUE(placed) << label;
           }
 #endif
@@ -110,12 +119,12 @@ TEST(PlaceShortCellTest, MakesTheCellFormatCellMakesOrDeclines) {
   }
 }
 
-TEST(PlaceShortCellTest, AnEmptyValueThatPointsNowhereIsSpaces) {
+TEST(PlaceVectorCellTest, AnEmptyValueThatPointsNowhereIsSpaces) {
   // The writing pass hands the empty last field after a final comma as a view of nothing.
-  std::string cell = "   " + std::string(kShortCellReach - 3, '#');
+  std::string cell = "   " + std::string(kVectorCellOverrun, '#');
   const std::string before = cell;
   constexpr std::string_view kLine = "a,b,";
-  PlaceShortCell(std::string_view(), kLine.data() + kLine.size(), 3, cell.data());
+  PlaceVectorCell(std::string_view(), kLine.data() + kLine.size(), 3, cell.data());
   EXPECT_EQ(cell, before);
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 #include "csv/field_splitter.h"
 #include "export/kvn_format.h"
-#include "export/short_cell.h"
+#include "export/vector_cell.h"
 
 // The cell of each field is made inside the loop over the line's fields: a call per field costs
 // about a tenth of the writing pass, and the compilers do not inline it by themselves.
@@ -27,34 +26,6 @@ constexpr std::array<bool, 256> kNumericBytes = [] {
   for (const unsigned char byte : std::string_view("+,-.0123456789")) table[byte] = true;
   return table;
 }();
-
-// Whether all eight bytes of `word` are numeric, the table's rule for eight bytes at once:
-// numbers are the long values that must be read to their end. The numeric bytes are 0x2B to 0x39
-// but not 0x2F. Once no byte has its top bit set, adding a constant to every byte cannot carry
-// into the next byte, and the top bit of each byte tells the comparison.
-constexpr bool AllNumeric(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTopBits = 0x80 * kOnes;
-  if (word & kTopBits) return false;                                        // a byte from 0x80 up
-  const std::uint64_t from_2b = (word + (0x80 - 0x2B) * kOnes) & kTopBits;  // byte >= 0x2B
-  const std::uint64_t from_3a = (word + (0x80 - 0x3A) * kOnes) & kTopBits;  // byte >= 0x3A
-  const std::uint64_t not_slash = ((word ^ (0x2F * kOnes)) + 0x7F * kOnes) & kTopBits;
-  return (from_2b & ~from_3a & not_slash) == kTopBits;
-}
-
-// The word rule agrees with the table for every byte at every place of a word of digits.
-constexpr bool WordRuleMatchesTable() {
-  for (int byte = 0; byte < 256; ++byte) {
-    for (int place = 0; place < 8; ++place) {
-      std::uint64_t word = 0x3030303030303030;  // "00000000"
-      word &= ~(std::uint64_t{0xFF} << (8 * place));
-      word |= std::uint64_t(byte) << (8 * place);
-      if (AllNumeric(word) != kNumericBytes[static_cast<std::size_t>(byte)]) return false;
-    }
-  }
-  return true;
-}
-static_assert(WordRuleMatchesTable());
 
 // Copies `value` into a cell of `width` bytes that already holds spaces.
 void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
@@ -79,16 +50,9 @@ void PlaceInCell(std::string_view value, std::size_t width, char* cell) {
 }  // namespace
 
 bool IsNumericValue(std::string_view value) {
-  // Most values that are not numbers show it in their first byte.
-  if (value.empty() || !kNumericBytes[static_cast<unsigned char>(value[0])]) return false;
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, value.data() + i, sizeof word);
-    if (!AllNumeric(word)) return false;
-  }
-  for (; i < value.size(); ++i) {
-    if (!kNumericBytes[static_cast<unsigned char>(value[i])]) return false;
+  if (value.empty()) return false;
+  for (const char byte : value) {
+    if (!kNumericBytes[static_cast<unsigned char>(byte)]) return false;
   }
   return true;
 }
@@ -101,7 +65,7 @@ void FormatCell(std::string_view value, std::size_t width, char* out) {
 namespace {
 
 // The cells of `line`'s fields cut at `steps` into out[0, record_length); `spill` bytes after
-// them may be overwritten, and the bytes up to `readable_end` read, for the short cells.
+// them may be overwritten, and the bytes up to `readable_end` read, for the vector cells.
 template <typename Steps>
 void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
                 std::size_t record_length, const char* readable_end, std::size_t spill,
@@ -112,8 +76,8 @@ void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& c
   SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     const std::size_t room = record_length - used;
-    if (room + spill >= kShortCellReach && width <= room &&
-        PlaceShortCell(value, readable_end, width, out + used)) {
+    if (width <= room && width + kVectorCellOverrun <= room + spill &&
+        PlaceVectorCell(value, readable_end, width, out + used)) {
       used += width;
     } else if (width <= room) {
       PlaceInCell(value, width, out + used);

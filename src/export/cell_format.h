@@ -23,9 +23,9 @@ void FormatCell(std::string_view value, std::size_t width, char* out);
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out);
 
-/// The bytes after a body that the BuildRecordBody of a table's line may overwrite: the cells
-/// of narrow columns are written 16 bytes at a time. The frame's tail is written after it.
-inline constexpr std::size_t kBodySpill = 32;
+/// The bytes after a body that the BuildRecordBody of a table's line may overwrite: cells are
+/// written 16 bytes at a time. The frame's tail is written after it.
+inline constexpr std::size_t kBodySpill = 16;
 
 /// BuildRecordBody for line `k` of `table`, from the cuts of the measuring pass where
 /// `measurement` holds them, into `out`, which has kBodySpill bytes more.
