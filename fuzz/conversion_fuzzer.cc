@@ -7,8 +7,8 @@
 // Each input's work is bounded (kMaxExpandedBytes of CSV, kMaxExportBytes of export; an input
 // beyond is rejected), and the model is scaled down by the fuzzer's own line limit and unit of
 // line work: 250 lines in place of 32000, 1 KiB in place of 64 KiB, so that an input of a
-// few KiB reaches the line limit, several cores in each pass, several batches of records and
-// the writer thread, and mutation finds them at hundreds of inputs a second.
+// few KiB reaches the line limit, several cores in each pass and several batches of records,
+// and mutation finds them at hundreds of inputs a second.
 //
 // The description: byte 0 the setup (bit 0 an earlier export, bit 1 planted files, bits 2-3 the
 // read size, bits 4-7 how many threads may start, 15 for no limit); byte 1 the operation to fail
@@ -42,8 +42,8 @@ namespace {
 // parts and several batches.
 constexpr ConversionLimits kLimits{.max_lines = 250, .part_unit = 1024};
 
-// Past 8 KiB of lines the measuring takes two cores; past 16 KiB the export has two batches
-// (and the writer thread), past 4 KiB of a batch its records take two cores.
+// Past 8 KiB of lines the measuring takes two cores; past 16 KiB the export has two batches,
+// past 4 KiB of a batch its records take two cores.
 constexpr std::size_t kMaxExpandedBytes = std::size_t{16} << 10;
 constexpr std::uint64_t kMaxExportBytes = std::uint64_t{64} << 10;
 constexpr const char* kSource = "data/in.csv";

@@ -10,7 +10,6 @@
 #include "fake_file_system.h"
 #include "fault_injecting_file_system.h"
 #include "platform/file_system.h"
-#include "platform/threads.h"
 #include "scratch_folder.h"
 #include "real_file_system.h"
 
@@ -41,24 +40,21 @@ TEST(ReplacementFileTest, ReplacementAppearsOnlyOnCommit) {
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"temp.kvn"});
 }
 
-TEST(ReplacementFileTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
-  for (const int allowed : {0, 1, 2}) {
-    FakeFileSystem files;
-    FaultInjectingFileSystem fs(files);
-    std::string content;
-    {
-      const ThreadStartFailuresForTesting failures(allowed);
-      ReplacementFile file(fs, "temp.kvn", 0, {}, 5);  // a tiny buffer: a write every few bytes
-      for (int k = 0; k < 20; ++k) {
-        content += "record " + std::to_string(k) + ";";
-        file.Append("record " + std::to_string(k) + ";");
-      }
-      file.Commit();
+TEST(ReplacementFileTest, WritesEachFullBufferAsItFills) {
+  FakeFileSystem files;
+  FaultInjectingFileSystem fs(files);
+  std::string content;
+  {
+    ReplacementFile file(fs, "temp.kvn", 0, {}, 5);  // a tiny buffer: a write every few bytes
+    for (int k = 0; k < 20; ++k) {
+      content += "record " + std::to_string(k) + ";";
+      file.Append("record " + std::to_string(k) + ";");
     }
-    EXPECT_EQ(files.files["temp.kvn"], content) << allowed;
-    EXPECT_EQ(files.files.size(), 1u) << allowed;
-    EXPECT_GT(std::count(fs.log().begin(), fs.log().end(), FsOp::kWrite), 5) << allowed;
+    file.Commit();
   }
+  EXPECT_EQ(files.files["temp.kvn"], content);
+  EXPECT_EQ(files.files.size(), 1u);
+  EXPECT_GT(std::count(fs.log().begin(), fs.log().end(), FsOp::kWrite), 5);
 }
 
 TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {

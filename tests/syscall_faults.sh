@@ -13,7 +13,7 @@
 #   - no other status (no signal, no abort);
 #   - nothing left beside the export in its folder;
 #   - EINTR is never a failure: exit 0, the new export, nothing on standard error.
-# The same sweep on an export of over a megabyte (several writes, a writer thread), with
+# The same sweep on an export of over a megabyte (several writes), with
 # standard input as the source, and on the in-place path (a folder where
 # no new file can be made; run as an unprivileged user when this script runs as root).
 #   syscall_faults.sh BATCH [BOUND]   (77: skipped, where strace cannot inject)
@@ -49,7 +49,7 @@ interruptible=" openat open read pread64 write pwrite64 fsync fdatasync flock cl
 
 mkdir -p "$root/source" "$root/reference"
 printf 'Name,Qty,Note\r\napple,12,red\r\nbanana,7,\r\n' >"$root/source/fruit.csv"
-# Over a megabyte of export: written in several writes, from a writer thread of its own.
+# Over a megabyte of export: written in several writes.
 fields="$(printf 'abcdefghijk,%.0s' {1..19})abcdefghijk"
 yes "$fields" | head -n 6000 | sed 's/$/\r/' >"$root/source/large.csv"
 printf 'earlier export\000\377\r\n' >"$root/earlier.kvn"
@@ -144,8 +144,8 @@ check_run() {
   local what="$mode: $call #$n $err"
   local lines
   lines="$(wc -l <"$root/stderr")"
-  # strace counts each thread's calls apart: the Nth write of a writer thread is also the
-  # main thread's Nth, which may be the message itself.
+  # strace counts each thread's calls apart: the Nth write of one thread is also another's
+  # Nth, which may be the message itself.
   local told=1
   # (A call that another thread's call interrupts in the trace ends on a "resumed" line.)
   awk '/ write\(2, / { if (/INJECTED/) hit = 1; else if (/unfinished/) held[$1] = 1 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/failure.h"
-#include "platform/threads.h"
 
 namespace csv2kvn {
 
@@ -42,7 +41,8 @@ ReplacementFile::~ReplacementFile() {
 
 char* ReplacementFile::Extend(std::size_t size) {
   if (buffer_.capacity - used_ < size) {
-    StartWrite();
+    if (used_ > 0) Write(buffer_.data.get(), used_);
+    used_ = 0;
     Reserve(size, buffer_.data, buffer_.capacity);
   }
   char* room = buffer_.data.get() + used_;
@@ -55,8 +55,6 @@ void ReplacementFile::Append(std::string_view bytes) {
 }
 
 void ReplacementFile::Commit() {
-  FinishWrite();
-  StopWriter();
   if (used_ > 0) Write(buffer_.data.get(), used_);
   used_ = 0;
   // In place, the earlier file may have been longer.
@@ -78,76 +76,13 @@ void ReplacementFile::Commit() {
   }
 }
 
-void ReplacementFile::StartWrite() {
-  // The full buffer is written by the writer thread while the caller fills the other one, so
-  // the system's copying of large files overlaps with making their content. One write is in
-  // flight at a time, and its result is checked before the next one starts. Where no thread
-  // can start, the buffer is written here and now.
-  if (used_ == 0) return;
-  FinishWrite();
-  std::swap(buffer_, in_flight_);
-  in_flight_size_ = used_;
-  used_ = 0;
-  if (!writer_.joinable() && !writer_refused_) {
-    writer_refused_ = !TryStartThread(&writer_, [this] { WriterLoop(); });
-  }
-  if (writer_.joinable()) {
-    const std::lock_guard<std::mutex> lock(writer_mutex_);
-    in_flight_pending_ = true;
-    writer_wake_.notify_all();
-  } else {
-    in_flight_result_ = file_system_.Write(file_, in_flight_.data.get(), in_flight_size_);
-  }
-  written_ += in_flight_size_;
-}
-
 void ReplacementFile::Write(const char* data, std::size_t size) {
   CheckIo(file_system_.Write(file_, data, size), Spoiling(FileOperation::kWrite), path_);
   written_ += size;
 }
 
-void ReplacementFile::WriterLoop() {
-  std::unique_lock<std::mutex> lock(writer_mutex_);
-  while (true) {
-    writer_wake_.wait(lock, [this] { return in_flight_pending_ || writer_stopping_; });
-    if (!in_flight_pending_) return;  // stopping, with nothing left to write
-    lock.unlock();
-    ErrorCode result;
-    try {
-      result = file_system_.Write(file_, in_flight_.data.get(), in_flight_size_);
-    } catch (...) {  // a file system double that runs out of memory
-      result = error::kNotEnoughMemory;
-    }
-    lock.lock();
-    in_flight_result_ = result;
-    in_flight_pending_ = false;
-    writer_wake_.notify_all();
-  }
-}
-
-void ReplacementFile::FinishWrite() {
-  if (writer_.joinable()) {
-    std::unique_lock<std::mutex> lock(writer_mutex_);
-    writer_wake_.wait(lock, [this] { return !in_flight_pending_; });
-  }
-  const ErrorCode result = in_flight_result_;
-  in_flight_result_ = error::kSuccess;
-  CheckIo(result, Spoiling(FileOperation::kWrite), path_);
-}
-
-void ReplacementFile::StopWriter() noexcept {
-  if (!writer_.joinable()) return;
-  {
-    const std::lock_guard<std::mutex> lock(writer_mutex_);
-    writer_stopping_ = true;
-    writer_wake_.notify_all();
-  }
-  writer_.join();  // after the write in flight, if any
-}
-
 void ReplacementFile::Discard() noexcept {
   // Clean-up after a failure: its own results cannot be reported and are ignored.
-  StopWriter();
   if (open_) file_system_.Close(file_);
   open_ = false;
   if (!InPlace()) file_system_.Delete(temp_path_);

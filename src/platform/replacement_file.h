@@ -1,13 +1,10 @@
 // Writing a file so that it replaces an earlier one whole or not at all.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -65,10 +62,6 @@ class ReplacementFile {
     std::size_t capacity = 0;
   };
 
-  void StartWrite();
-  void FinishWrite();
-  void StopWriter() noexcept;
-  void WriterLoop();
   void Discard() noexcept;
   void Write(const char* data, std::size_t size);
   /// True when the file system could only give the export itself to write (CreateReplacement):
@@ -86,19 +79,8 @@ class ReplacementFile {
   FileHandle file_ = 0;
   bool open_ = false;
   bool committed_ = false;
-  Buffer buffer_;  // the one being filled
+  Buffer buffer_;
   std::size_t used_ = 0;
-  // The writer thread, started at the first full buffer and kept until the file is closed: it
-  // writes in_flight_ while the caller fills buffer_. Where it cannot start, the caller writes.
-  Buffer in_flight_;
-  std::size_t in_flight_size_ = 0;
-  std::thread writer_;
-  bool writer_refused_ = false;
-  std::mutex writer_mutex_;
-  std::condition_variable writer_wake_;
-  bool in_flight_pending_ = false;  // in_flight_ waits for the writer or is being written
-  bool writer_stopping_ = false;
-  ErrorCode in_flight_result_ = error::kSuccess;
 };
 
 }  // namespace csv2kvn
