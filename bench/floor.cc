@@ -25,7 +25,6 @@
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
-#include "platform/large_buffer.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ std::size_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
   }
   const std::size_t capacity = static_cast<std::size_t>(fs.SizeHint(file)) + 1;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-  csv2kvn::AdviseLargeBuffer(buffer.get(), capacity);  // as the converter's buffer
   // One call for the whole file where the system allows it, then the one that finds the end.
   std::size_t total = 0;
   std::size_t got = 0;

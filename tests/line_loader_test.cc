@@ -261,8 +261,8 @@ std::string VariedLines(std::size_t bytes) {
   return text;
 }
 
-// A file that the real file system maps is cut as the same bytes are cut in memory, large
-// ones searched in parts on several threads: the same lines and the same refusals.
+// A file that the real file system maps is cut as the same bytes are cut in memory: the same
+// lines and the same refusals.
 TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   std::vector<std::string> inputs;
   for (const LoadCase& test : Cases()) inputs.push_back(test.bytes);
@@ -271,7 +271,7 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   inputs.push_back(large.substr(0, large.size() / 2) + "\x1a" + large.substr(large.size() / 2));
   inputs.push_back(large + "\x1a" + "after\r\n");
   inputs.push_back(large.substr(0, 1000) + "\x1a" + large);
-  inputs.push_back(std::string(std::size_t{3} << 20, '\r'));        // too many lines, in every part
+  inputs.push_back(std::string(std::size_t{3} << 20, '\r'));        // too many lines, from the start
   inputs.push_back(large + std::string(std::size_t{1} << 20, '\r'));  // too many lines at the end
   std::string too_long = large;
   too_long.insert(too_long.size() / 3, std::string(kMaxLineBytes + 1, 'x'));
@@ -279,11 +279,10 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   inputs.push_back(std::string(std::size_t{2} << 20, '\r') + std::string(kMaxLineBytes + 1, 'y'));
 
   const testing::ScratchFolder scratch;
-  LineWorkers workers;
   for (const std::string& bytes : inputs) {
     scratch.Write("in.csv", bytes);
     const Outcome mapped = OutcomeOf([&](LineTable& table) {
-      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table, workers);
+      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table);
     });
     const Outcome in_memory = OutcomeOf([&](LineTable& table) { CutLines(bytes, table); });
     EXPECT_TRUE(mapped == in_memory)

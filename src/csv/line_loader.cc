@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
-#include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "platform/failure.h"
-#include "platform/large_buffer.h"
 
 namespace csv2kvn {
 namespace {
@@ -51,7 +48,7 @@ class CloseOnFailure {
 class LineTableBuilder {
  public:
   explicit LineTableBuilder(const ConversionLimits& limits)
-      : max_lines_(static_cast<std::size_t>(limits.max_lines)), part_unit_(limits.part_unit) {}
+      : max_lines_(static_cast<std::size_t>(limits.max_lines)) {}
 
   /// Takes the whole input at once from a mapped file, in place of reading it.
   void Map(std::unique_ptr<MappedFile> mapped) {
@@ -62,7 +59,6 @@ class LineTableBuilder {
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);  // untouched until read into
-    AdviseLargeBuffer(bigger.get(), capacity);
     if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
     bytes_ = std::move(bigger);
     capacity_ = capacity;
@@ -81,96 +77,6 @@ class LineTableBuilder {
   bool Cut(bool at_end) {
     FindEndOfFileMark();
     const char* bytes = data();
-    return CutFound(at_end, [bytes](std::size_t from, std::size_t limit) {
-      const void* cr = std::memchr(bytes + from, kCr, limit - from);
-      return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : kNone;
-    });
-  }
-
-  /// Cuts the whole input, which is all here (Map), with the searches for 0x1A and CR done in
-  /// parts on `workers`; the cutting itself, and so every refusal, is as Cut(true) makes it.
-  void CutWhole(LineWorkers& workers) {
-    const int parts = PartsFor(size_, 16 * part_unit_);
-    std::vector<LineEndSearch> searches(static_cast<std::size_t>(parts));
-    workers.Run(parts, [&](int part) {
-      searches[static_cast<std::size_t>(part)].Run(data(), size_ * part / parts,
-                                                   size_ * (part + 1) / parts, max_lines_);
-    });
-    for (const LineEndSearch& search : searches) {
-      if (!search.complete) {  // no memory for its positions: searched here instead
-        Cut(true);
-        return;
-      }
-    }
-    // The first 0x1A ends the input; the CRs are taken in order up to it.
-    for (const LineEndSearch& search : searches) {
-      if (search.mark != kNoMark) {
-        mark_ = search.mark;
-        break;
-      }
-    }
-    searched_ = size_;
-    // A line per CR and one after the last: the table's room taken once.
-    std::size_t crs = 0;
-    for (const LineEndSearch& search : searches) crs += search.crs.size();
-    spans_.reserve(std::min(crs + 1, max_lines_));
-    std::size_t piece = 0;
-    std::size_t index = 0;
-    CutFound(true, [&](std::size_t from, std::size_t limit) {
-      for (; piece < searches.size(); ++piece, index = 0) {
-        const std::vector<std::size_t>& crs = searches[piece].crs;
-        while (index < crs.size() && crs[index] < from) ++index;
-        // A part that stopped early holds more CRs than a table has lines: the cut refuses
-        // before it passes them.
-        if (index < crs.size()) return crs[index] < limit ? crs[index] : kNone;
-      }
-      return kNone;
-    });
-  }
-
-  void MoveInto(LineTable& table) {
-    table.data_ = data();
-    table.bytes_ = std::move(bytes_);
-    table.mapped_ = std::move(mapped_);
-    table.last_line_ended_ = !spans_.empty() && next_ > spans_.back().offset + spans_.back().length;
-    table.spans_ = std::move(spans_);
-  }
-
- private:
-  const std::size_t max_lines_;
-  const std::size_t part_unit_;
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  // The search of one part of the input [begin, end) for the line ends: the first 0x1A, and
-  // every CR before it, at most one more than the lines a table holds.
-  struct LineEndSearch {
-    std::vector<std::size_t> crs;
-    std::size_t mark = kNone;
-    bool complete = true;
-
-    void Run(const char* bytes, std::size_t begin, std::size_t end, std::size_t max_lines) noexcept {
-      const void* found = std::memchr(bytes + begin, kEndOfFileMark, end - begin);
-      if (found) mark = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-      const std::size_t limit = found ? mark : end;
-      try {
-        for (std::size_t from = begin; from < limit;) {
-          if (crs.size() > max_lines) break;
-          const void* cr = std::memchr(bytes + from, kCr, limit - from);
-          if (!cr) break;
-          crs.push_back(static_cast<std::size_t>(static_cast<const char*>(cr) - bytes));
-          from = crs.back() + 1;
-        }
-      } catch (const std::bad_alloc&) {
-        complete = false;
-      }
-    }
-  };
-
-  // The cutting, with the CRs found by `find_cr(from, limit)`: the position of the first CR
-  // from `from` on and before `limit`, or kNone.
-  template <typename FindCr>
-  bool CutFound(bool at_end, FindCr&& find_cr) {
-    const char* bytes = data();
     // Lines before the first 0x1A hold none, so only CR is searched for in each line.
     const std::size_t limit = mark_ == kNoMark ? size_ : mark_;
     while (true) {
@@ -183,14 +89,15 @@ class LineTableBuilder {
 
       // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
       const std::size_t rest = limit - next_;
-      const std::size_t cr = find_cr(next_, limit);
-      if (cr == kNone) {
+      const void* found = std::memchr(bytes + next_, kCr, rest);
+      if (found == nullptr) {
         CheckLength(rest);
         if (mark_ == kNoMark && !at_end) return false;
         Store(rest, 0);
         continue;  // the end test stops at the mark or at the end of the file
       }
       // Line end: the CR, and an LF right after it; wait for the next byte if it is not here.
+      const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
       const std::size_t scanned = cr - next_;
       const std::size_t after = cr + 1;
       if (after == size_ && !at_end) {
@@ -200,6 +107,17 @@ class LineTableBuilder {
       Store(scanned, after < size_ && bytes[after] == kLf ? 2 : 1);
     }
   }
+
+  void MoveInto(LineTable& table) {
+    table.data_ = data();
+    table.bytes_ = std::move(bytes_);
+    table.mapped_ = std::move(mapped_);
+    table.last_line_ended_ = !spans_.empty() && next_ > spans_.back().offset + spans_.back().length;
+    table.spans_ = std::move(spans_);
+  }
+
+ private:
+  const std::size_t max_lines_;
 
   const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
 
@@ -227,7 +145,7 @@ class LineTableBuilder {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // where the next line begins
-  static constexpr std::size_t kNoMark = kNone;
+  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
   std::size_t mark_ = kNoMark;  // where the first 0x1A is, once found
   std::size_t searched_ = 0;    // how far it has been searched for
   std::vector<LineTable::Span> spans_;
@@ -294,8 +212,7 @@ class WholeInput {
 
 }  // namespace
 
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
-               LineWorkers& workers) {
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
@@ -308,7 +225,7 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   if (size_hint <= max_model_bytes) {
     if (auto mapped = file_system.MapForReading(file)) {
       builder.Map(std::move(mapped));
-      builder.CutWhole(workers);
+      builder.Cut(true);
       CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
       builder.MoveInto(table);
       return;
@@ -317,11 +234,6 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   ReadInput(file_system, file, source_path, size_hint, max_model_bytes, builder);
   CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
   builder.MoveInto(table);
-}
-
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
-  LineWorkers workers;
-  LoadLines(file_system, source_path, table, workers);
 }
 
 std::string ReadWholeInput(FileSystem& file_system, const Path& source_path,

@@ -13,12 +13,12 @@ namespace {
 // Loads the source into `table`: streamed as it is read, unless the input is to be changed
 // first.
 void LoadSource(FileSystem& file_system, const Path& source, const ConversionOptions& options,
-                LineTable& table, LineWorkers& workers) {
+                LineTable& table) {
   if (options.transform.Changes()) {
     // A changed input is read whole first, then cut: the limits apply to what it becomes.
     CutLines(options.transform.Apply(ReadWholeInput(file_system, source, table.limits())), table);
   } else {
-    LoadLines(file_system, source, table, workers);
+    LoadLines(file_system, source, table);
   }
 }
 
@@ -56,9 +56,9 @@ ConversionSummary ConvertCsvFile(FileSystem& file_system, const Path& source_pat
   if (export_path.bytes().size() > kMaxPathBytes) {
     throw ExportPathTooLong(export_path.bytes().size());
   }
-  // One set of worker threads for the loading and both passes, started when first needed.
+  // One set of worker threads for both passes, started when first needed.
   LineWorkers workers;
-  LoadSource(file_system, source_path, options, table, workers);
+  LoadSource(file_system, source_path, options, table);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   WriteExportFile(file_system, export_path, StemOf(source_path, syntax, options), table,
@@ -71,7 +71,7 @@ ConversionSummary ConvertCsvToContent(FileSystem& file_system, const Path& sourc
                                       const ConversionOptions& options, std::string* content) {
   CheckSourcePath(source_path);
   LineWorkers workers;
-  LoadSource(file_system, source_path, options, table, workers);
+  LoadSource(file_system, source_path, options, table);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   *content = BuildExportFile(StemOf(source_path, syntax, options), table, measurement,
