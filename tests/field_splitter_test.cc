@@ -36,21 +36,11 @@ TEST(FindQuotedFieldEndTest, SearchFromTheCommaThatStartedIt) {
   EXPECT_EQ(FindQuotedFieldEnd(Q("Q,abcQ,x"), 2), 2u);  // the opening quote before the comma
 }
 
-TEST(QuotedFieldEndSearchTest, RepeatedSearchesAgreeWithSingleOnes) {
-  const std::string line = Q("Qa,Qb,c,Qd,eQ,Qf,g");
-  CommaScanner commas(line);
-  QuotedFieldEndSearch search(line, commas);
-  for (std::size_t i = 2; i <= line.size(); ++i) {
-    if (line[i - 1] != ',') continue;
-    EXPECT_EQ(search.Find(i), FindQuotedFieldEnd(line, i)) << i;
-  }
-}
-
-// The closing quotes are found in 64-byte blocks: a quote and its comma on either side of a
-// block's edge, in a line's last partial block, and in lines shorter and longer than a block,
-// against the byte-by-byte rule; and the answer taken from the block of the comma alone.
-TEST(QuotedFieldEndSearchTest, ClosingQuotesAtEveryPlaceAroundTheBlocks) {
-  const auto expected = [](const std::string& line, std::size_t comma) {
+// The commas are found in 64-byte blocks: a quote and its comma on either side of a block's
+// edge, in a line's last partial block, and in lines shorter and longer than a block, against
+// the byte-by-byte rule; the quoted field's end from them the same.
+TEST(LineCommasTest, EveryCommaInOrderAndTheQuotedFieldsEnds) {
+  const auto expected_end = [](const std::string& line, std::size_t comma) {
     for (std::size_t j = comma; j <= line.size(); ++j) {
       if (j >= 2 && line[j - 1] == ',' && line[j - 2] == '"') return j;
     }
@@ -62,26 +52,32 @@ TEST(QuotedFieldEndSearchTest, ClosingQuotesAtEveryPlaceAroundTheBlocks) {
       line[0] = ',';
       line[quote] = '"';
       line[quote + 1] = ',';
-      for (std::size_t comma = 1; comma <= length; ++comma) {
-        if (line[comma - 1] != ',') continue;
-        EXPECT_EQ(FindQuotedFieldEnd(line, comma), expected(line, comma))
-            << length << " " << quote << " " << comma;
-        // The same answer from the block the comma was found in, where it lies there.
-        std::size_t in_block = 0;
-        for (std::size_t j = comma - 1; j < length && j / 64 == (comma - 1) / 64; ++j) {
-          if (j >= 1 && line[j] == ',' && line[j - 1] == '"') {
-            in_block = j + 1;
-            break;
-          }
+      for (const bool closed_by_last_byte : {false, true}) {
+        if (closed_by_last_byte) line.back() = '"';
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+          if (line[i] == ',') expected.push_back(i);
         }
-        CommaScanner commas(line);
-        ASSERT_EQ(commas.Next(comma - 1), comma - 1);
-        EXPECT_EQ(commas.ClosingInBlock(comma - 1), in_block)
-            << length << " " << quote << " " << comma;
+        const LineCommas commas(line);
+        EXPECT_EQ(std::vector<std::size_t>(commas.begin(), commas.end()), expected)
+            << length << " " << quote;
+        for (std::size_t comma = 1; comma <= length; ++comma) {
+          if (line[comma - 1] != ',') continue;
+          EXPECT_EQ(FindQuotedFieldEnd(line, comma), expected_end(line, comma))
+              << length << " " << quote << " " << comma;
+        }
       }
-      line.back() = '"';  // a line closed by its last byte
-      EXPECT_EQ(FindQuotedFieldEnd(line, 1), expected(line, 1)) << length << " " << quote;
     }
+  }
+}
+
+// A line of more commas than the room kept without an allocation.
+TEST(LineCommasTest, LinesOfManyCommas) {
+  for (const std::size_t count : {511u, 512u, 513u, 3000u}) {
+    const std::string line = std::string(count, ',') + "x";
+    const LineCommas commas(line);
+    ASSERT_EQ(static_cast<std::size_t>(commas.end() - commas.begin()), count);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(commas.begin()[i], i);
   }
 }
 

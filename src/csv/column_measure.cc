@@ -39,9 +39,8 @@ std::size_t MeasureLine(std::string_view line, int line_number, Measurement& mea
   // measured raw, with its enclosing double quotes and a trailing comma.
   int column = 1;
   std::uint8_t* next_step = steps;
-  const std::size_t rest = CutCommaEndedFields(
-      line, [&](const char* field, std::size_t length, std::size_t step) {
-        UpdateColumn(measurement, line_number, column, UnquotedLength(field, length));
+  const std::size_t rest = CutCommaEndedFields(line, [&](std::size_t width, std::size_t step) {
+        UpdateColumn(measurement, line_number, column, width);
         ++column;
         // A measured field is at most kMaxWidth + 2 bytes, so its step fits a byte.
         *next_step++ = static_cast<std::uint8_t>(step);

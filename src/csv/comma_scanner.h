@@ -1,11 +1,11 @@
-// Finding the commas of one line in order, and the ends of its quoted fields, for the two passes
-// that cut it into fields.
+// The commas of one line, found 64 bytes at a time, for the cutting of the line into fields.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -15,101 +15,82 @@
 
 namespace csv2kvn {
 
-/// The commas of one line, found 64 bytes at a time as bit masks per block: every comma, and the
-/// commas whose previous byte is a double quote (the ends of quoted fields). Both passes spend
-/// most of their time finding the next comma; a search call per field (memchr) pays its set-up
-/// and a mispredicted loop end for every field, where this reads each block once and then takes
-/// the commas and the closing quotes from its masks.
-class CommaScanner {
+/// Every comma of one line in order, by its 0-based index. The line is read once, a 64-byte
+/// block at a time, into a bit mask of its commas, and the commas taken from the mask: the
+/// cutting then steps from comma to comma with no search, where a search call per field pays
+/// its set-up and a mispredicted end for every field.
+class LineCommas {
  public:
-  explicit CommaScanner(std::string_view line) : bytes_(line.data()), length_(line.size()) {}
-
-  /// The 0-based index of the first comma at index `from` or later; the line's length if none.
-  std::size_t Next(std::size_t from) { return Find<&CommaScanner::commas_>(from); }
-
-  /// The 0-based index of the first comma at index `from` or later whose previous byte is a
-  /// double quote; the line's length if none.
-  std::size_t NextClosing(std::size_t from) { return Find<&CommaScanner::closings_>(from); }
-
-  /// NextClosing(from) + 1 where that comma lies in the block that the last Next or NextClosing
-  /// read, which holds index `from`; 0 where it lies beyond. Reads no block.
-  std::size_t ClosingInBlock(std::size_t from) const {
-    const std::uint64_t found = closings_ & (~std::uint64_t{0} << (from - block_));
-    // Without a branch: it is taken for every field, quoted or not.
-    const std::size_t end = block_ + static_cast<std::size_t>(std::countr_zero(found)) + 1;
-    return end & (std::size_t{0} - static_cast<std::size_t>(found != 0));
+  explicit LineCommas(std::string_view line) : entries_(local_), capacity_(kLocalEntries) {
+    const char* bytes = line.data();
+    const std::size_t length = line.size();
+    for (std::size_t block = 0; block < length; block += kBlock) {
+      std::uint64_t commas = Load(bytes, length, block);
+      if (capacity_ - count_ < kBlock) Grow();
+      std::size_t* entry = entries_ + count_;
+      for (; commas != 0; commas &= commas - 1) {
+        *entry++ = block + static_cast<std::size_t>(std::countr_zero(commas));
+      }
+      count_ = static_cast<std::size_t>(entry - entries_);
+    }
   }
+
+  LineCommas(const LineCommas&) = delete;
+  LineCommas& operator=(const LineCommas&) = delete;
+
+  /// The indexes of the commas, in order.
+  const std::size_t* begin() const { return entries_; }
+  const std::size_t* end() const { return entries_ + count_; }
 
  private:
   static constexpr std::size_t kBlock = 64;
+  // Room for the commas of most lines without an allocation.
+  static constexpr std::size_t kLocalEntries = 512;
 
-  template <std::uint64_t CommaScanner::*kMask>
-  std::size_t Find(std::size_t from) {
-    if (from >= length_) return length_;
-    std::size_t block = from & ~(kBlock - 1);
-    if (block != block_) Load(block);
-    std::uint64_t found = this->*kMask & (~std::uint64_t{0} << (from - block));
-    while (found == 0) {
-      block += kBlock;
-      if (block >= length_) return length_;
-      Load(block);
-      found = this->*kMask;
-    }
-    return block + static_cast<std::size_t>(std::countr_zero(found));
+  void Grow() {
+    const std::size_t capacity = 2 * capacity_;
+    auto larger = std::make_unique_for_overwrite<std::size_t[]>(capacity);
+    std::memcpy(larger.get(), entries_, count_ * sizeof(std::size_t));
+    heap_ = std::move(larger);
+    entries_ = heap_.get();
+    capacity_ = capacity;
   }
 
-  void Load(std::size_t block) {
-    block_ = block;
-    std::uint64_t quotes;
-    if (length_ >= kBlock) {
-      // A block that would pass the line's end is read as the line's last 64 bytes, its masks
-      // moved down to the block's first byte: a mask never reads past the line. Without a
-      // branch, since a line's blocks are full or not in no order a predictor learns.
-      const std::size_t start = block < length_ - kBlock ? block : length_ - kBlock;
-      Masks(bytes_ + start, commas_, quotes);
-      commas_ >>= block - start;
-      quotes >>= block - start;
-    } else {
-      // A line shorter than a block, padded.
-      char tail[kBlock] = {};
-      std::memcpy(tail, bytes_, length_);
-      Masks(tail, commas_, quotes);
+  // The comma mask of the block at `block`. A block that would pass the line's end is read as
+  // the line's last 64 bytes, its mask moved down to the block's first byte: a mask never reads
+  // past the line. A line shorter than a block is padded.
+  static std::uint64_t Load(const char* bytes, std::size_t length, std::size_t block) {
+    if (length >= kBlock) {
+      const std::size_t start = block < length - kBlock ? block : length - kBlock;
+      return Mask(bytes + start) >> (block - start);
     }
-    // A double quote that ends the block before closes a field at this block's first byte.
-    const std::uint64_t quote_before =
-        static_cast<std::uint64_t>(block > 0) & (bytes_[block - (block > 0)] == '"');
-    closings_ = commas_ & ((quotes << 1) | quote_before);
+    char tail[kBlock] = {};
+    std::memcpy(tail, bytes, length);
+    return Mask(tail);
   }
 
-  /// Bit i set where bytes[i] is a comma, and where it is a double quote, for 64 bytes.
-  static void Masks(const char* bytes, std::uint64_t& commas, std::uint64_t& quotes) {
-    commas = 0;
-    quotes = 0;
+  /// Bit i set where bytes[i] is a comma, for 64 bytes.
+  static std::uint64_t Mask(const char* bytes) {
+    std::uint64_t commas = 0;
 #ifdef CSV2KVN_COMMA_SCANNER_SSE2
     const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
     for (int i = 0; i < 4; ++i) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-      const auto comma_bits =
+      const auto bits =
           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, comma)));
-      const auto quote_bits =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quote)));
-      commas |= std::uint64_t{comma_bits} << (16 * i);
-      quotes |= std::uint64_t{quote_bits} << (16 * i);
+      commas |= std::uint64_t{bits} << (16 * i);
     }
 #else
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      commas |= std::uint64_t{bytes[i] == ','} << i;
-      quotes |= std::uint64_t{bytes[i] == '"'} << i;
-    }
+    for (std::size_t i = 0; i < kBlock; ++i) commas |= std::uint64_t{bytes[i] == ','} << i;
 #endif
+    return commas;
   }
 
-  const char* bytes_;
-  std::size_t length_;
-  std::size_t block_ = static_cast<std::size_t>(-1);  // the block whose masks are held
-  std::uint64_t commas_ = 0;
-  std::uint64_t closings_ = 0;  // the commas after a double quote
+  std::size_t* entries_;
+  std::size_t count_ = 0;
+  std::size_t capacity_;
+  std::unique_ptr<std::size_t[]> heap_;
+  std::size_t local_[kLocalEntries];
 };
 
 }  // namespace csv2kvn

@@ -14,33 +14,43 @@ namespace csv2kvn {
 inline constexpr char kComma = ',';
 inline constexpr char kQuote = '"';
 
-/// FindQuotedFieldEnd for one line, on the masks of the line's CommaScanner: the closing quotes
-/// are found in the blocks that the search for commas reads anyway.
-class QuotedFieldEndSearch {
- public:
-  QuotedFieldEndSearch(std::string_view line, CommaScanner& commas)
-      : line_(line), commas_(commas) {}
+/// Whether the comma at 0-based index `comma` of `line` may close a quoted field: a double quote
+/// comes right before it.
+inline bool ClosesQuote(std::string_view line, std::size_t comma) {
+  return comma > 0 && line[comma - 1] == kQuote;
+}
 
-  /// The position at which a field that begins with a double quote ends, given the position
-  /// `comma` (at least 1) of the comma just found: the first position j from `comma` on where a
-  /// comma follows a double quote; else L + 1 when the line's last byte (at L) is a double quote;
-  /// else `comma`.
-  std::size_t Find(std::size_t comma) {
-    // Position j is index j - 1: the search starts at the index of the comma just found.
-    const std::size_t closing = commas_.NextClosing(comma - 1);
-    if (closing < line_.size()) return closing + 1;
-    return line_.back() == kQuote ? line_.size() + 1 : comma;
+/// Where a field that begins with a double quote ends, given `comma`, the first of the line's
+/// commas from the field on: at the first comma from that one on that a double quote
+/// precedes; else past the line (its length + 1) when the line's last byte is a double quote;
+/// else at `comma`. Returns the entry of the comma after the field, and sets `end` to the 0-based
+/// index after the field's end (its comma's index + 1, or the line's length + 1).
+inline const std::size_t* FindQuotedFieldEnd(std::string_view line, const std::size_t* comma,
+                                             const std::size_t* last, std::size_t& end) {
+  for (const std::size_t* closing = comma; closing != last; ++closing) {
+    if (ClosesQuote(line, *closing)) {
+      end = *closing + 1;
+      return closing + 1;
+    }
   }
+  if (line.back() == kQuote) {
+    end = line.size() + 1;
+    return last;
+  }
+  end = *comma + 1;
+  return comma + 1;
+}
 
- private:
-  std::string_view line_;
-  CommaScanner& commas_;
-};
-
-/// QuotedFieldEndSearch::Find on a line of its own.
+/// FindQuotedFieldEnd at the comma of 1-based position `comma` of `line`: the position at which
+/// the field ends; `comma` itself where no comma stands there or after it.
 inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
-  CommaScanner commas(line);
-  return QuotedFieldEndSearch(line, commas).Find(comma);
+  const LineCommas commas(line);
+  const std::size_t* from = commas.begin();
+  while (from != commas.end() && *from + 1 < comma) ++from;
+  if (from == commas.end()) return comma;
+  std::size_t end;
+  FindQuotedFieldEnd(line, from, commas.end(), end);
+  return end;
 }
 
 /// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
@@ -55,51 +65,51 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
   return length - 2 * quoted;
 }
 
-/// A comma-ended field as both passes cut it: its bytes before unquoting, and the position of
-/// the separator that ends it, which becomes the next cut position.
-struct CommaEndedField {
-  const char* bytes;
-  std::size_t length;
-  std::size_t end;
-};
+// The cutting is made inside the loop over the lines, where the field's work and the loop's
+// state stay in registers; the compilers would call it.
+#if defined(__GNUC__)
+#define CSV2KVN_CUT_INLINE __attribute__((always_inline)) inline
+#else
+#define CSV2KVN_CUT_INLINE inline
+#endif
 
-/// Cuts the field that begins after cut position `cut` (its first byte is bytes[cut]) at the
-/// comma found at 0-based index `comma`: a field that begins with a double quote may run on to
-/// the end that `quoted` finds.
-inline CommaEndedField CutCommaEndedField(const char* bytes, std::size_t cut, std::size_t comma,
-                                          CommaScanner& commas, QuotedFieldEndSearch& quoted) {
-  // Most quoted fields close in the block of their first comma: there the end is chosen
-  // without a branch, since quoted and other fields come in no order.
-  const std::size_t closing = commas.ClosingInBlock(comma);
-  const std::size_t is_quoted = bytes[cut] == kQuote;
-  std::size_t end;
-  if (is_quoted != 0 && closing == 0) {
-    end = quoted.Find(comma + 1);
-  } else {
-    end = comma + 1 + ((closing - comma - 1) & (std::size_t{0} - is_quoted));
-  }
-  return {bytes + cut, end - 1 - cut, end};
-}
-
-/// The cutting of both passes: calls field(bytes, length, step) for each comma-ended field of
-/// `line` in order, with its bytes before unquoting and its step, the distance to the next cut
-/// position. Returns the cut position at which the rest of the line begins: the first byte of
-/// its last field, or the line's length or more where no last field is left. The line's last
-/// byte never ends a field here; each pass reads the rest by its own rule.
+/// The cutting of both passes: calls field(width, step) for each comma-ended field of `line`
+/// in order, with its width once unquoted (UnquotedLength) and its step, the distance to the
+/// next cut position. Returns the cut position at which the rest of the line begins: the first
+/// byte of its last field, or the line's length or more where no last field is left. The line's
+/// last byte never ends a field here; each pass reads the rest by its own rule.
 template <typename Field>
-std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
+CSV2KVN_CUT_INLINE std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
-  CommaScanner commas(line);
-  QuotedFieldEndSearch quoted(line, commas);
+  const LineCommas commas(line);
+  // The first comma from the cut on: it lies before the line's end, so the cut does too.
+  const std::size_t* comma = commas.begin();
+  const std::size_t* const last = commas.end();
   std::size_t cut = 0;
-  while (cut < length) {
+  while (comma != last) {
     // The next separator among positions cut + 1 to L - 1 (0-based indexes cut to L - 2).
-    const std::size_t comma = commas.Next(cut);
-    if (comma + 1 >= length) break;
-    const CommaEndedField cut_field = CutCommaEndedField(bytes, cut, comma, commas, quoted);
-    field(cut_field.bytes, cut_field.length, cut_field.end - cut);
-    cut = cut_field.end;
+    const std::size_t index = *comma;
+    if (index + 1 >= length) break;
+    std::size_t end = index + 1;
+    // A field that begins with a double quote runs on past its first comma only where no
+    // double quote comes right before that comma: one branch on both tests, taken for few
+    // fields, where each test alone follows no pattern. For a comma at index 0 the comma itself
+    // is read in place of the byte before it.
+    const bool starts_quoted = bytes[cut] == kQuote;
+    const bool after_quote = bytes[index - (index > 0)] == kQuote;
+    if (static_cast<int>(starts_quoted) > static_cast<int>(after_quote)) {
+      comma = FindQuotedFieldEnd(line, comma, last, end);
+    } else {
+      ++comma;
+    }
+    // UnquotedLength without reading the first byte again: the last is read where the field
+    // has one, else its comma.
+    const std::size_t field_length = end - 1 - cut;
+    const std::size_t quoted = static_cast<std::size_t>(starts_quoted) & (field_length > 2) &
+                               (bytes[end - 1 - (field_length > 0)] == kQuote);
+    field(field_length - 2 * quoted, end - cut);
+    cut = end;
   }
   return cut;
 }
@@ -108,9 +118,7 @@ std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
 /// cut.
 inline std::vector<std::size_t> CutSteps(std::string_view line) {
   std::vector<std::size_t> steps;
-  CutCommaEndedFields(line, [&](const char*, std::size_t, std::size_t step) {
-    steps.push_back(step);
-  });
+  CutCommaEndedFields(line, [&](std::size_t, std::size_t step) { steps.push_back(step); });
   return steps;
 }
 
@@ -124,7 +132,7 @@ inline std::string_view CommaEndedValue(const char* field, std::size_t length) {
 /// visit(column, value) for each field value in order, with column indexes 1, 2, 3 and so on.
 /// The value is a view into `line`.
 template <typename Steps, typename Visit>
-void SplitCutLine(std::string_view line, const Steps& steps, Visit&& visit) {
+CSV2KVN_CUT_INLINE void SplitCutLine(std::string_view line, const Steps& steps, Visit&& visit) {
   const std::size_t length = line.size();
   if (length == 0) return;
   const char* bytes = line.data();
