@@ -1,6 +1,7 @@
 #include "csv/line_loader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -8,12 +9,45 @@
 #include "csv/model_limits.h"
 #include "platform/failure.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace csv2kvn {
 namespace {
 
 constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
 constexpr char kEndOfFileMark = 0x1A;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The index of the first CR or 0x1A in bytes[from, to), or kNone: either ends a line, so one
+// pass over the input finds both, 64 bytes at a time.
+std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
+  const auto ends = [&](std::size_t at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, mark));
+  };
+  for (; to - from >= 64; from += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(ends(from), ends(from + 16)),
+                                     _mm_or_si128(ends(from + 32), ends(from + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+  for (; to - from >= 16; from += 16) {
+    if (const int hits = _mm_movemask_epi8(ends(from))) {
+      return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+  }
+#endif
+  for (; from < to; ++from) {
+    if (bytes[from] == kCr || bytes[from] == kEndOfFileMark) return from;
+  }
+  return kNone;
+}
 
 constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
 constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;
@@ -75,31 +109,36 @@ class LineTableBuilder {
   /// Cuts every line whose end is known. `at_end`: no more bytes follow. Returns true once the
   /// input has ended, at 0x1A or at the end of the file.
   bool Cut(bool at_end) {
-    FindEndOfFileMark();
     const char* bytes = data();
-    // Lines before the first 0x1A hold none, so only CR is searched for in each line.
-    const std::size_t limit = mark_ == kNoMark ? size_ : mark_;
     while (true) {
-      // End test, before each line.
+      // End test, before each line: the first 0x1A ends the input wherever it stands.
       if (next_ == size_) return at_end;
       if (next_ == mark_) return true;
+      if (bytes[next_] == kEndOfFileMark) {
+        mark_ = next_;
+        return true;
+      }
       if (spans_.size() == max_lines_) {
         throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
       }
 
-      // Line body: up to the next CR, or to 0x1A or the end of the file if either comes first.
-      const std::size_t rest = limit - next_;
-      const void* found = std::memchr(bytes + next_, kCr, rest);
-      if (found == nullptr) {
+      // Line body: up to the next CR or 0x1A, or to the end of the file if neither comes.
+      const std::size_t found = FindLineEnd(bytes, next_, size_);
+      if (found == kNone) {
+        const std::size_t rest = size_ - next_;
         CheckLength(rest);
-        if (mark_ == kNoMark && !at_end) return false;
+        if (!at_end) return false;
         Store(rest, 0);
-        continue;  // the end test stops at the mark or at the end of the file
+        continue;  // the end test stops at the end of the file
+      }
+      if (bytes[found] == kEndOfFileMark) {
+        mark_ = found;
+        Store(found - next_, 0);
+        continue;  // the end test stops at the mark
       }
       // Line end: the CR, and an LF right after it; wait for the next byte if it is not here.
-      const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-      const std::size_t scanned = cr - next_;
-      const std::size_t after = cr + 1;
+      const std::size_t scanned = found - next_;
+      const std::size_t after = found + 1;
       if (after == size_ && !at_end) {
         CheckLength(scanned);
         return false;
@@ -121,15 +160,6 @@ class LineTableBuilder {
 
   const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
 
-  // The first 0x1A of the file ends the input wherever it stands: it is searched for once in
-  // each newly read piece until found.
-  void FindEndOfFileMark() {
-    if (mark_ != kNoMark || searched_ == size_) return;
-    const void* mark = std::memchr(data() + searched_, kEndOfFileMark, size_ - searched_);
-    if (mark) mark_ = static_cast<std::size_t>(static_cast<const char*>(mark) - data());
-    searched_ = size_;
-  }
-
   void CheckLength(std::size_t length) const {
     if (length > kMaxLineBytes) throw LineTooLong(static_cast<int>(spans_.size()) + 1);
   }
@@ -145,9 +175,7 @@ class LineTableBuilder {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // where the next line begins
-  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
-  std::size_t mark_ = kNoMark;  // where the first 0x1A is, once found
-  std::size_t searched_ = 0;    // how far it has been searched for
+  std::size_t mark_ = kNone;  // where the first 0x1A is, once found
   std::vector<LineTable::Span> spans_;
 };
 
