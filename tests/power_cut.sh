@@ -108,12 +108,13 @@ pinned_calls() {
   strace -f -qq -o "$root/real.trace" -e trace=openat,write,fsync,fdatasync,rename,renameat2 \
     "$batch" "$root/$name.csv" "$folder/out.kvn" || fail "$name: the traced run failed"
   # Each thread's calls are counted apart, from its start (strace's when=); the sequence starts
-  # at the temporary file's creation.
+  # at the temporary file's creation and holds the calls of the thread that made it, which
+  # writes the export (a sanitizer's own threads write too, at the end).
   awk '
     { pid = $1; call = $2; sub(/\(.*/, "", call); if (call ~ /^[+<-]/ || call == "") next
       count[pid, call]++
-      if ($0 ~ /O_CREAT/) started = 1
-      if (started && !((call, count[pid, call]) in seen)) {
+      if (!started && $0 ~ /O_CREAT/) { started = 1; writer = pid }
+      if (started && pid == writer && !((call, count[pid, call]) in seen)) {
         seen[call, count[pid, call]] = 1
         print call, count[pid, call]
       }
