@@ -108,7 +108,7 @@ TEST(PlaceVectorCellTest, MakesTheCellFormatCellMakesOrDeclines) {
           } else {
             EXPECT_EQ(cell, untouched) << label;
           }
-#ifdef CSV2KVN_VECTOR_CELL_SSE2
+#ifdef CSV2KVN_SSE2
           if (after >= 16 && value.size() < 16) {
             EXPECT_TRUE(placed) << label;
           }

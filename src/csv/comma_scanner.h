@@ -8,10 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CSV2KVN_COMMA_SCANNER_SSE2 1
-#endif
+#include "csv/vector_unit.h"
 
 namespace csv2kvn {
 
@@ -72,7 +69,7 @@ class LineCommas {
   /// Bit i set where bytes[i] is a comma, for 64 bytes.
   static std::uint64_t Mask(const char* bytes) {
     std::uint64_t commas = 0;
-#ifdef CSV2KVN_COMMA_SCANNER_SSE2
+#ifdef CSV2KVN_SSE2
     const __m128i comma = _mm_set1_epi8(',');
     for (int i = 0; i < 4; ++i) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));

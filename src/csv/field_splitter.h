@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv/comma_scanner.h"
+#include "csv/vector_unit.h"
 
 namespace csv2kvn {
 
@@ -65,21 +66,13 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
   return length - 2 * quoted;
 }
 
-// The cutting is made inside the loop over the lines, where the field's work and the loop's
-// state stay in registers; the compilers would call it.
-#if defined(__GNUC__)
-#define CSV2KVN_CUT_INLINE __attribute__((always_inline)) inline
-#else
-#define CSV2KVN_CUT_INLINE inline
-#endif
-
 /// The cutting of both passes: calls field(width, step) for each comma-ended field of `line`
 /// in order, with its width once unquoted (UnquotedLength) and its step, the distance to the
 /// next cut position. Returns the cut position at which the rest of the line begins: the first
 /// byte of its last field, or the line's length or more where no last field is left. The line's
 /// last byte never ends a field here; each pass reads the rest by its own rule.
 template <typename Field>
-CSV2KVN_CUT_INLINE std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
+CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   const LineCommas commas(line);
@@ -132,7 +125,8 @@ inline std::string_view CommaEndedValue(const char* field, std::size_t length) {
 /// visit(column, value) for each field value in order, with column indexes 1, 2, 3 and so on.
 /// The value is a view into `line`.
 template <typename Steps, typename Visit>
-CSV2KVN_CUT_INLINE void SplitCutLine(std::string_view line, const Steps& steps, Visit&& visit) {
+CSV2KVN_ALWAYS_INLINE inline void SplitCutLine(std::string_view line, const Steps& steps,
+                                               Visit&& visit) {
   const std::size_t length = line.size();
   if (length == 0) return;
   const char* bytes = line.data();

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "csv/model_limits.h"
+#include "csv/vector_unit.h"
 #include "platform/failure.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace csv2kvn {
 namespace {
@@ -25,7 +22,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // The index of the first CR or 0x1A in bytes[from, to), or kNone: either ends a line, so one
 // pass over the input finds both, 64 bytes at a time.
 std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef CSV2KVN_SSE2
   const __m128i cr = _mm_set1_epi8(kCr);
   const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
   const auto ends = [&](std::size_t at) {

@@ -5,16 +5,9 @@
 #include <cstring>
 
 #include "csv/field_splitter.h"
+#include "csv/vector_unit.h"
 #include "export/kvn_format.h"
 #include "export/vector_cell.h"
-
-// The cell of each field is made inside the loop over the line's fields: a call per field costs
-// about a tenth of the writing pass, and the compilers do not inline it by themselves.
-#if defined(__GNUC__)
-#define CSV2KVN_INLINE __attribute__((always_inline))
-#else
-#define CSV2KVN_INLINE
-#endif
 
 namespace csv2kvn {
 
@@ -73,7 +66,7 @@ void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& c
   // The body starts as spaces, so each value only needs copying into its cell.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
-  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_INLINE {
+  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     const std::size_t room = record_length - used;
     if (width <= room && width + kVectorCellOverrun <= room + spill &&

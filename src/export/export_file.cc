@@ -67,8 +67,8 @@ void WriteLineRecord(Out& out, kvn::RecordType type, const LineTable& table, int
 
 // The body records of lines `first` to `last`, which all have the same size and so a place in
 // the file known in advance: they are made in batches of the size of the output's buffer, each
-// batch's records filled on several cores at once and the batch then written as one piece. The
-// output writes a batch while the next is filled, from buffers that it reuses.
+// batch's records filled on several cores at once and the batch then written as one piece, from
+// a buffer the output reuses.
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const Measurement& measurement, std::size_t record_length) {

@@ -6,26 +6,15 @@
 #include <cstddef>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CSV2KVN_VECTOR_CELL_SSE2 1
-#endif
-
+#include "csv/vector_unit.h"
 #include "export/kvn_format.h"
 
 namespace csv2kvn {
 
-// Made inside the loop over a line's fields, where the compilers would not inline it.
-#if defined(__GNUC__)
-#define CSV2KVN_VECTOR_CELL_INLINE __attribute__((always_inline)) inline
-#else
-#define CSV2KVN_VECTOR_CELL_INLINE inline
-#endif
-
 /// The bytes past a cell's end that PlaceVectorCell may write.
 inline constexpr std::size_t kVectorCellOverrun = 16;
 
-#ifdef CSV2KVN_VECTOR_CELL_SSE2
+#ifdef CSV2KVN_SSE2
 namespace vector_cell {
 
 // Bit i set where byte i of `bytes` is one of + , - . 0 to 9 (0x2B to 0x39 but 0x2F). The
@@ -76,9 +65,9 @@ inline std::size_t Shift(bool number, std::size_t kept, std::size_t width) {
 /// cell. Reads the value's bytes in pieces of 16, all before `readable_end`. Returns false,
 /// writing nothing, where it cannot: a value too near `readable_end`, or no vector
 /// instructions.
-CSV2KVN_VECTOR_CELL_INLINE bool PlaceVectorCell(std::string_view value, const char* readable_end,
-                                                std::size_t width, char* cell) {
-#ifdef CSV2KVN_VECTOR_CELL_SSE2
+CSV2KVN_ALWAYS_INLINE inline bool PlaceVectorCell(std::string_view value, const char* readable_end,
+                                                  std::size_t width, char* cell) {
+#ifdef CSV2KVN_SSE2
   using namespace vector_cell;
   // The view of an empty value may point nowhere; the cell holds its spaces already.
   if (value.data() == nullptr) return true;

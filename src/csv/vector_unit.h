@@ -1,0 +1,16 @@
+// What the core's hot loops ask of the compiler: the processor's 16-byte vector instructions
+// where it has them (SSE2, on every x86-64), and code made inside the loop that uses it.
+#pragma once
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CSV2KVN_SSE2 1
+#endif
+
+// For a function or a lambda that a loop over the fields calls for every field: made inside the
+// loop, the loop's state stays in registers; the compilers would call it.
+#if defined(__GNUC__)
+#define CSV2KVN_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define CSV2KVN_ALWAYS_INLINE
+#endif
