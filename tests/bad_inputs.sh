@@ -13,7 +13,7 @@ export LC_ALL=ja_JP.UTF-8  # messages in Japanese, on stderr in UTF-8
 root="$(mktemp -d /tmp/csv2kvn-bad-XXXXXX)"
 trap 'umount "$root/full" 2>/dev/null; rm -rf "$root"' EXIT
 earlier="$root/earlier.kvn"
-printf 'earlier export\000\377\r\n' >"$earlier"
+printf '\000\000\004\000earlier export\377\r\n' >"$earlier"  # begins as an export
 failures=0
 
 fail() {

@@ -134,7 +134,7 @@ body=$(od -An -tx1 -j $((146 + 3 * 140 + 2)) -N 30 "$work/variants.kvn" | tr -d 
   fail "variants: $body"
 printf 'a,b\r\nc,\xea\xb0\x80\r\n' >"$work/hangul.csv"
 printf 'earlier' >"$work/hangul.kvn"
-expect 1 "$batch" --input-encoding=utf-8 "$work/hangul.csv" "$work/hangul.kvn"
+expect 1 "$batch" --force --input-encoding=utf-8 "$work/hangul.csv" "$work/hangul.kvn"
 has "$work/err" "line 2, character 3: U+AC00 has no code page 932 form; nothing was written" ||
   fail "unmappable: $(cat "$work/err")"
 [ "$(cat "$work/hangul.kvn")" = earlier ] || fail "unmappable: the export changed"

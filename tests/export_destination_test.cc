@@ -92,6 +92,63 @@ TEST(ExportDestinationTest, AnotherUsersLinkIsRefusedAndNamed) {
             "d/shared.kvn");
 }
 
+// Only what a conversion wrote, or nothing, is replaced: a second CSV file of a glob, or any
+// other file that is no export, is refused before anything is written.
+TEST(ExportDestinationTest, OnlyAnExportIsReplaced) {
+  const std::string export_head("\x1c\x00\x04\x00\x03\x00", 6);
+  struct Case {
+    std::optional<std::string> named;
+    std::optional<std::string> content;  // of the file at the named path, if one is made
+    bool refused;
+  };
+  const Case cases[] = {
+      {"d/b.csv", std::nullopt, true},              // a CSV file of the folder
+      {"d/e.kvn", "", false},                       // empty
+      {"d/e.kvn", export_head, false},              // an earlier export
+      {"d/e.kvn", export_head.substr(0, 3), true},  // cut before the mark ends
+      {"d/e.kvn", "x", true},
+      {"d/e.kvn", std::string("ab\x04", 3) + "x", true},  // the mark, then not its zero byte
+      {"d/new.kvn", std::nullopt, false},                 // nothing there yet
+      {"d/missing/new.kvn", std::nullopt, false},  // the replacement says the folder is missing
+      {"d/l.csv", std::nullopt, true},             // a link to a CSV file: its target is judged
+      {"d/pipe", std::nullopt, false},             // a stream is written, never replaced
+      {"-", std::nullopt, false},
+      {"d/out", std::nullopt, false},       // a folder: the replacement refuses it as a folder
+      {std::nullopt, std::nullopt, false},  // the program's own default, whatever is there
+  };
+  for (const Case& test : cases) {
+    Files files;
+    files.files[kDefault] = "a CSV file, say";
+    if (test.content) files.files[*test.named] = *test.content;
+    const std::optional<Path> named =
+        test.named ? std::optional<Path>(Path(*test.named)) : std::nullopt;
+    const Destination destination = ChooseDestination(files, named, kDefault);
+    const std::string label =
+        test.named.value_or("(none)") + " holding " + test.content.value_or("(as it is)");
+    try {
+      RefuseUnlessExport(files, destination);
+      EXPECT_FALSE(test.refused) << label;
+    } catch (const NotAnExportFailure& failure) {
+      EXPECT_TRUE(test.refused) << label;
+      EXPECT_EQ(failure.path().bytes(), destination.path.bytes()) << label;
+    }
+    EXPECT_EQ(files.open_files(), 0) << label;
+  }
+}
+
+// A file that cannot be read cannot be told to be an export: the failure to open it is said.
+TEST(ExportDestinationTest, AnUnreadableFileIsNotTakenForAnExport) {
+  Files files;
+  files.held_open.insert("d/b.csv");
+  try {
+    RefuseUnlessExport(files, ChooseDestination(files, Path("d/b.csv"), kDefault));
+    ADD_FAILURE() << "replaced unread";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.code(), error::kSharingViolation);
+    EXPECT_EQ(failure.operation(), FileOperation::kOpen);
+  }
+}
+
 TEST(ExportDestinationTest, StandardOutputIsNeverTheSource) {
   Files files;
   files.standard_input = "d/a.csv";

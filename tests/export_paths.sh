@@ -25,13 +25,13 @@ run() {
 }
 
 # A regular file is replaced whole.
-printf 'earlier, longer than nothing' >"$work/plain.kvn"
+printf '\000\000\004\000earlier, longer than nothing' >"$work/plain.kvn"
 run "$work/plain.kvn"
 [ "$status" -eq 0 ] || fail "regular file: $(cat "$work/err")"
 same_export "$expected" "$work/plain.kvn" && check_export "$work/plain.kvn"
 
 # A link to a file: its target is replaced, and the link stays a link.
-printf 'earlier' >"$work/target.kvn"
+printf '\000\000\004\000earlier' >"$work/target.kvn"
 ln -s target.kvn "$work/link.kvn"
 run "$work/link.kvn"
 [ "$status" -eq 0 ] && cmp -s "$work/target.kvn" "$expected" && [ -L "$work/link.kvn" ] ||
@@ -39,7 +39,7 @@ run "$work/link.kvn"
 
 # A chain of links, and a link whose target does not exist yet: the final target is created.
 ln -s link.kvn "$work/chain.kvn"
-printf 'earlier' >"$work/target.kvn"
+printf '\000\000\004\000earlier' >"$work/target.kvn"
 run "$work/chain.kvn"
 [ "$status" -eq 0 ] && cmp -s "$work/target.kvn" "$expected" && [ -L "$work/chain.kvn" ] ||
   fail "chain of links: $(cat "$work/err")"
@@ -95,7 +95,7 @@ same_export "$expected" "$work/$long_name"
 
 # The replaced file keeps its permission bits.
 for mode in 640 600; do
-  printf 'earlier' >"$work/mode.kvn"
+  printf '\000\000\004\000earlier' >"$work/mode.kvn"
   chmod "$mode" "$work/mode.kvn"
   run "$work/mode.kvn"
   [ "$status" -eq 0 ] && [ "$(stat -c %a "$work/mode.kvn")" = "$mode" ] ||
@@ -108,7 +108,7 @@ as_user=()
 [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 if "${as_user[@]}" test -x "$batch"; then
   mkdir -p "$work/shared"
-  printf 'earlier, longer than the new export will be: %0999d' 0 >"$work/shared/temp.kvn"
+  printf '\000\000\004\000earlier, longer than the new export will be: %0999d' 0 >"$work/shared/temp.kvn"
   chmod 755 "$work"
   chmod 666 "$work/shared/temp.kvn" "$work/fruit.csv"
   [ ${#as_user[@]} -gt 0 ] && chown 65534:65534 "$work/shared" "$work/shared/temp.kvn"

@@ -22,7 +22,7 @@ fail() {
 fields="$(printf 'abcdefghijk,%.0s' {1..99})abcdefghijk"
 yes "$fields" | head -n 32000 | sed 's/$/\r/' >"$root/big.csv"
 printf 'Name,Qty\r\napple,12\r\n' >"$root/small.csv"
-printf 'earlier export\000\377\r\n' >"$root/earlier.kvn"
+printf '\000\000\004\000earlier export\377\r\n' >"$root/earlier.kvn"  # begins as an export
 
 temp_files() { compgen -G "$1/.~kvn??????.tmp"; }
 

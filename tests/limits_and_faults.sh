@@ -30,7 +30,7 @@ fail() {
 
 fields="$(printf 'abcdefghijk,%.0s' {1..19})abcdefghijk"
 yes "$fields" | head -n 8000 | sed 's/$/\r/' >"$root/mid.csv"  # a 2 MB export
-printf 'earlier export\000\377\r\n' >"$root/earlier.kvn"
+printf '\000\000\004\000earlier export\377\r\n' >"$root/earlier.kvn"  # begins as an export
 "$batch" "$root/mid.csv" "$root/new.kvn" || { echo "the plain run failed"; exit 1; }
 "$batch" - "$root/new-stdin.kvn" <"$root/mid.csv" || { echo "the plain run failed"; exit 1; }
 

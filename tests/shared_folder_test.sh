@@ -84,7 +84,7 @@ rm -f "$shared/pipe"
 
 # Modes: mallory's 0777 file lends alice's export nothing; in the group's folder alice's export
 # is group-writable under umask 022, so that mallory can replace it in turn.
-as "$mallory" bash -c 'printf x >"$1" && chmod 777 "$1"' - "$shared/temp.kvn"
+as "$mallory" bash -c 'printf "\0\0\4\0x" >"$1" && chmod 777 "$1"' - "$shared/temp.kvn"
 convert "over mallory's 0777 file" 0 "" "$shared/temp.kvn"
 [ "$(stat -c '%u %a' "$shared/temp.kvn")" = "$alice 664" ] ||
   fail "over mallory's 0777 file: $(stat -c '%u %a' "$shared/temp.kvn"), expected $alice 664"

@@ -52,7 +52,7 @@ printf 'Name,Qty,Note\r\napple,12,red\r\nbanana,7,\r\n' >"$root/source/fruit.csv
 # Over a megabyte of export: written in several writes.
 fields="$(printf 'abcdefghijk,%.0s' {1..19})abcdefghijk"
 yes "$fields" | head -n 6000 | sed 's/$/\r/' >"$root/source/large.csv"
-printf 'earlier export\000\377\r\n' >"$root/earlier.kvn"
+printf '\000\000\004\000earlier export\377\r\n' >"$root/earlier.kvn"  # begins as an export
 "$batch" "$root/source/fruit.csv" "$root/reference/new.kvn" || { echo "the plain run failed"; exit 1; }
 "$batch" "$root/source/large.csv" "$root/reference/large.kvn" || { echo "the plain run failed"; exit 1; }
 # Standard input's export has an empty stem: its own reference.

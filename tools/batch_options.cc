@@ -14,6 +14,7 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--input-encoding", .takes_value = true, .accepted = kEncodings},
     {.name = "--line-ends", .takes_value = true, .accepted = kLineEnds},
     {.name = "--stem", .takes_value = true},
+    {.name = "--force"},
     {.name = "--verbose", .letter = 'v'},
     {.name = "--help", .letter = 'h', .stands_alone = true},
     {.name = "--version", .stands_alone = true},
@@ -47,6 +48,7 @@ std::optional<int> ParseArguments(const std::vector<Path>& args, Language langua
   }
   for (const auto& [name, value] : line.options) {
     if (name == "--verbose") invocation->verbose = true;
+    if (name == "--force") invocation->force = true;
     if (name == "--input-encoding") invocation->options.transform.from_utf8 = value == "utf-8";
     if (name == "--line-ends") invocation->options.transform.lf_ends_lines = value == "any";
     if (name == "--stem") invocation->options.source_stem = FileNameToCp932(value);

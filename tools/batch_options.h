@@ -20,6 +20,7 @@ struct Invocation {
   std::optional<Path> export_path;  // none: kelvane/temp.kvn beside the program
   ConversionOptions options;
   bool verbose = false;
+  bool force = false;  // replace a named file that is no export
 };
 
 /// csv2kvn-batch's options and operands.

@@ -138,6 +138,7 @@ int Run(const std::vector<Path>& args, FileSystem& file_system, const Conversion
       Tell(Say(texts::kSameFile, language, {ShownName(destination.path.bytes())}));
       return kExitFailure;
     }
+    if (!invocation.force) RefuseUnlessExport(file_system, destination);
     const ConversionSummary summary = Convert(file_system, invocation, destination, limits);
     WarnAbout(summary.warnings, language);
     if (invocation.verbose) {
@@ -152,7 +153,7 @@ int Run(const std::vector<Path>& args, FileSystem& file_system, const Conversion
   } catch (const NotDurableFailure& failure) {
     // The export is the new one: the conversion did not fail, but its durability is unknown.
     Tell(Say(texts::kWarning, language) + ": " +
-         Say(texts::kNotDurableWarning, language, {failure.path().bytes()}) + ": " +
+         Say(texts::kNotDurableWarning, language, {ShownName(failure.path().bytes())}) + ": " +
          DescribeFailure(failure, language));
     return 0;
   } catch (const ModelLimitFailure& failure) {

@@ -137,14 +137,16 @@ void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_
   WriteSeparatorRecord(out, kvn::kClosingRecord, body);
 }
 
+ContentMark ExportMark() {
+  static constexpr char kMark[] = {static_cast<char>(kvn::kHeaderMark), 0};
+  return {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)};
+}
+
 void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers) {
-  // Every export has the header mark at the same place: the sweep of leftovers looks for it.
-  static constexpr char kMark[] = {static_cast<char>(kvn::kHeaderMark), 0};
   ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
-                       {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)},
-                       BatchBytes(table));
+                       ExportMark(), BatchBytes(table));
   WriteExportContent(file, workers, source_stem, table, measurement, record_length);
   file.Commit();
 }

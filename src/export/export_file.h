@@ -21,6 +21,10 @@ std::string_view SourceStem(std::string_view name);
 /// The size in bytes of the export file for `line_count` lines of bodies of `record_length`.
 std::uint64_t ExportFileSize(int line_count, int record_length);
 
+/// How every export begins, where the sweep of leftovers and the check of a file to replace
+/// look: the header mark and the zero byte after it.
+ContentMark ExportMark();
+
 /// WriteExportFile: creates the export file at `export_path` for the measured `table`, with
 /// `source_stem` in its title record, the body records of a large table made on `workers`.
 /// The new content goes to a temporary file beside it that replaces the earlier export file

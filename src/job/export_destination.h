@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-
 #include <string>
 
 #include "platform/failure.h"
@@ -28,11 +27,25 @@ class ForeignLinkFailure : public Failure {
   std::string owner_;
 };
 
+/// An existing file named as the export that is none: neither empty nor beginning as an export
+/// begins. Replacing it could lose a file the user meant to keep (a second CSV file of a glob).
+class NotAnExportFailure : public Failure {
+ public:
+  explicit NotAnExportFailure(Path path)
+      : Failure("'" + path.bytes() + "' is no export"), path_(std::move(path)) {}
+  const Path& path() const { return path_; }
+
+ private:
+  Path path_;
+};
+
 /// The export's destination: a file replaced whole, a stream written straight through, or
 /// standard output ("-").
 struct Destination {
   enum class Kind { kReplace, kStream, kStandardOutput } kind = Kind::kReplace;
   Path path;
+  /// The program's own kelvane/temp.kvn, chosen because the user named no export.
+  bool program_default = false;
 };
 
 /// The destination of a conversion whose user named `named`, or none: then the program's own
@@ -46,5 +59,13 @@ Destination ChooseDestination(FileSystem& file_system, const std::optional<Path>
 /// the same file under any other name, through a link, or as the file standard input ("-")
 /// reads where the file system names it.
 bool IsTheSource(FileSystem& file_system, const Path& source, const Destination& destination);
+
+/// Refuses to replace a file that is no export: a named file to replace that exists must be
+/// empty or begin as an export begins (the mark the sweep of leftovers looks for). A stream,
+/// standard output, the program's own default and a file not there yet pass; so does a folder,
+/// which the replacement refuses as a folder. Call it before any file is made, unless the user
+/// asked to replace any file (--force). Throws NotAnExportFailure, or IoFailure when an existing
+/// file cannot be read to tell.
+void RefuseUnlessExport(FileSystem& file_system, const Destination& destination);
 
 }  // namespace csv2kvn

@@ -154,6 +154,9 @@ std::string DescribeFailure(const Failure& failure, Language language) {
     return Say(texts::kForeignLink, language,
                {ShownName(link->link().bytes()), ShownName(link->owner())});
   }
+  if (const auto* other = dynamic_cast<const NotAnExportFailure*>(&failure)) {
+    return Say(texts::kNotAnExport, language, {ShownName(other->path().bytes())});
+  }
   return failure.what();
 }
 
