@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "csv/line_loader.h"
+#include "csv/model_limits.h"
+#include "fake_file_system.h"
 #include "line_ends_reference.h"
 
 namespace csv2kvn {
@@ -87,6 +89,114 @@ TEST(InputChecksTest, NothingAfterTheEndOfFileMarkIsEncoded) {
   InputTransform transform;
   transform.from_utf8 = true;
   EXPECT_EQ(transform.Apply("a\xef\xbd\xb1\x1a\xff\xea\xb0\x80"), "a\xb1\x1a");
+}
+
+// What a change makes of `pieces` given one after the other: the bytes, or the refusal's line,
+// character, code point and byte.
+std::string ChangedPieces(const InputTransform& transform, const std::vector<std::string>& pieces) {
+  InputChange change(transform);
+  std::string out;
+  try {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      change.Change(pieces[i], i + 1 == pieces.size(), &out);
+    }
+  } catch (const InputEncodingFailure& failure) {
+    return "refused at " + std::to_string(failure.line()) + ":" +
+           std::to_string(failure.column()) + " U+" + std::to_string(failure.character()) +
+           " byte " + std::to_string(failure.byte());
+  }
+  return out;
+}
+
+// Read in pieces cut anywhere (inside a character, a byte order mark, a CR LF), an input is
+// changed to the same bytes, and refused at the same place, as when it is changed whole.
+TEST(InputChecksTest, AnInputChangedPieceByPieceIsChangedAsAWhole) {
+  const std::string bom = "\xef\xbb\xbf";
+  const std::string inputs[] = {
+      bom + "a,\xef\xbd\xb1\xe3\x81\x82\r\nb\nc\r\n",  // ｱあ, lines ended three ways
+      bom + bom + "a",                   // a second mark is a character without a form
+      "a\xef\xbb\xbf\n",                 // so is one inside the file
+      "\xef\xbb\xbf",                      // the mark alone
+      "x\r\n\xc3\xa9\xe2\x82\xac\n\n\r",  // éE and empty lines
+      "ab\r\n\xea\xb0\x80z",            // Hangul, which code page 932 lacks
+      "ab\n\xe3\x81",                      // a character cut by the end of the file
+      "ab\n\xe3\x41\x81",                 // a lead byte without its continuation
+      "a\xe3\x1a\xff",                     // 0x1A ends the input inside a character
+      "\xf0\x9f\x93\x8a\r\n",              // beyond the Basic Multilingual Plane
+      "a\x1a\xff\n\n",                     // nothing after 0x1A is changed or refused
+      "\n\n\r\n\r\r\n\n",
+  };
+  for (const bool from_utf8 : {false, true}) {
+    for (const bool lf_ends_lines : {false, true}) {
+      InputTransform transform;
+      transform.from_utf8 = from_utf8;
+      transform.lf_ends_lines = lf_ends_lines;
+      for (const std::string& input : inputs) {
+        const std::string whole = ChangedPieces(transform, {input});
+        // Every cut into two and three pieces, and one byte at a time.
+        for (std::size_t i = 0; i <= input.size(); ++i) {
+          for (std::size_t j = i; j <= input.size(); ++j) {
+            EXPECT_EQ(ChangedPieces(transform, {input.substr(0, i), input.substr(i, j - i),
+                                                input.substr(j)}),
+                      whole)
+                << Spelled(input) << " cut at " << i << ", " << j << (from_utf8 ? " utf-8" : "")
+                << (lf_ends_lines ? " any" : "");
+          }
+        }
+        std::vector<std::string> bytes;
+        for (const char byte : input) bytes.emplace_back(1, byte);
+        bytes.emplace_back();
+        EXPECT_EQ(ChangedPieces(transform, bytes), whole) << Spelled(input);
+      }
+    }
+  }
+}
+
+// A FileSystem that counts the bytes read through it.
+class CountingReads : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
+    const ErrorCode code = FileSystemWrapper::Read(file, buffer, size, count);
+    read += *count;
+    return code;
+  }
+  std::size_t read = 0;
+};
+
+// A changed input is refused at the first line past the bound while it is read, at the line the
+// plain loading names, long before the rest of a large file is read.
+TEST(InputChecksTest, AChangedInputIsRefusedAtItsFirstLongLineWhileItIsRead) {
+  const std::size_t size = std::size_t{64} << 20;
+  for (const std::string& head : {std::string(), std::string("a,b\r\nc\r\n")}) {
+    FakeFileSystem files;
+    files.files["big.csv"] = head + std::string(size, 'x');
+    const int long_line = head.empty() ? 1 : 3;
+    LineTable plain;
+    try {
+      LoadLines(files, Path("big.csv"), plain);
+      ADD_FAILURE() << "the plain loading took the long line";
+    } catch (const ModelLimitFailure& failure) {
+      EXPECT_EQ(failure.line(), long_line);
+    }
+    for (const bool from_utf8 : {false, true}) {
+      InputTransform transform;
+      transform.from_utf8 = from_utf8;
+      transform.lf_ends_lines = !from_utf8;
+      CountingReads counted(files);
+      InputChange change(transform);
+      LineTable table;
+      try {
+        LoadLines(counted, Path("big.csv"), table, change);
+        ADD_FAILURE() << "a line of " << size << " bytes was taken";
+      } catch (const ModelLimitFailure& failure) {
+        EXPECT_EQ(failure.limit(), ModelLimitFailure::Limit::kLineLength);
+        EXPECT_EQ(failure.line(), long_line);
+      }
+      EXPECT_LT(counted.read, size / 2) << (from_utf8 ? "utf-8" : "any");
+      EXPECT_EQ(files.open_files(), 0);
+    }
+  }
 }
 
 TEST(InputChecksTest, TheLfWarningOnlyForAFileWithLfAndNoCr) {

@@ -205,34 +205,35 @@ void ReadInput(FileSystem& file_system, FileHandle file, const Path& path,
   }
 }
 
-// The bytes of a whole input, for a conversion that changes them before they are cut: kept up
-// to the first 0x1A, which ends the input in every form, or until they can no longer lie within
-// the model once changed (a device that never ends, for instance).
-class WholeInput {
+// The builder fed through a filter: each read lands in a buffer of its own and reaches the
+// builder changed.
+class FilteredInput {
  public:
-  explicit WholeInput(std::size_t max_model_bytes) : max_model_bytes_(max_model_bytes) {}
-  void Reserve(std::size_t capacity) { bytes_.reserve(capacity); }
+  FilteredInput(LineTableBuilder& builder, InputFilter& filter)
+      : builder_(builder), filter_(filter) {}
+  void Reserve(std::size_t capacity) { builder_.Reserve(capacity); }
   char* Room(std::size_t size) {
-    bytes_.resize(used_ + size);
-    return bytes_.data() + used_;
+    read_.resize(size);
+    return read_.data();
   }
-  void Grow(std::size_t count) { used_ += count; }
-  std::size_t size() const { return used_; }
+  void Grow(std::size_t count) { got_ = count; }
+  std::size_t size() const { return builder_.size(); }
   bool Cut(bool at_end) {
-    const void* mark = std::memchr(bytes_.data() + searched_, kEndOfFileMark, used_ - searched_);
-    searched_ = used_;
-    return at_end || mark != nullptr || used_ > 2 * max_model_bytes_;
-  }
-  std::string Take() {
-    bytes_.resize(used_);
-    return std::move(bytes_);
+    changed_.clear();
+    filter_.Change(std::string_view(read_.data(), got_), at_end, &changed_);
+    if (!changed_.empty()) {
+      std::memcpy(builder_.Room(changed_.size()), changed_.data(), changed_.size());
+      builder_.Grow(changed_.size());
+    }
+    return builder_.Cut(at_end);
   }
 
  private:
-  const std::size_t max_model_bytes_;
-  std::string bytes_;
-  std::size_t used_ = 0;
-  std::size_t searched_ = 0;
+  LineTableBuilder& builder_;
+  InputFilter& filter_;
+  std::string read_;
+  std::size_t got_ = 0;
+  std::string changed_;
 };
 
 }  // namespace
@@ -261,16 +262,17 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   builder.MoveInto(table);
 }
 
-std::string ReadWholeInput(FileSystem& file_system, const Path& source_path,
-                           const ConversionLimits& limits) {
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
+               InputFilter& filter) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
-  const std::size_t max_model_bytes = MaxModelBytes(limits);
-  WholeInput input(max_model_bytes);
-  ReadInput(file_system, file, source_path, file_system.SizeHint(file), max_model_bytes, input);
+  LineTableBuilder builder(table.limits());
+  FilteredInput input(builder, filter);
+  ReadInput(file_system, file, source_path, file_system.SizeHint(file),
+            MaxModelBytes(table.limits()), input);
   CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
-  return input.Take();
+  builder.MoveInto(table);
 }
 
 void CutLines(std::string bytes, LineTable& table) {

@@ -15,11 +15,20 @@ namespace csv2kvn {
 /// file of more lines than the table's limits allow or with a line longer than kMaxLineBytes.
 void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table);
 
-/// The bytes of the input at `source_path`, read by the same loop, for a conversion that changes
-/// them before they are cut: up to the first 0x1A, or until they pass twice the most a table can
-/// hold within `limits`. Throws IoFailure.
-std::string ReadWholeInput(FileSystem& file_system, const Path& source_path,
-                           const ConversionLimits& limits);
+/// A change of the input's bytes made while it is read, before its lines are cut.
+class InputFilter {
+ public:
+  virtual ~InputFilter() = default;
+  /// Appends to *out what `bytes`, the next bytes read, become; `at_end`: none follow. May hold
+  /// bytes back until the next call, and throw to refuse the input.
+  virtual void Change(std::string_view bytes, bool at_end, std::string* out) = 0;
+};
+
+/// LoadLines with every read changed by `filter` before it is cut: the refusals are the same,
+/// of the changed bytes, as soon as they are known, so a file beyond the model is refused
+/// without being read whole.
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
+               InputFilter& filter);
 
 /// Cuts bytes already in memory into `table` by the same rules, with the same refusals.
 void CutLines(std::string bytes, LineTable& table);

@@ -15,8 +15,9 @@ namespace {
 void LoadSource(FileSystem& file_system, const Path& source, const ConversionOptions& options,
                 LineTable& table) {
   if (options.transform.Changes()) {
-    // A changed input is read whole first, then cut: the limits apply to what it becomes.
-    CutLines(options.transform.Apply(ReadWholeInput(file_system, source, table.limits())), table);
+    // A changed input is changed as it is read: the limits apply to what it becomes.
+    InputChange change(options.transform);
+    LoadLines(file_system, source, table, change);
   } else {
     LoadLines(file_system, source, table);
   }

@@ -13,53 +13,19 @@ constexpr char kLf = '\n';
 constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
-// True when the LF at `text[i]` ends a line under --line-ends=any: it is not the second byte of
-// a CR LF in the original bytes. The second LF of LF LF is lone too, and ends an empty line.
-bool IsLoneLf(std::string_view text, std::size_t i) {
-  return text[i] == kLf && (i == 0 || text[i - 1] != kCr);
-}
-
-// The 1-based line and character of byte `offset` of UTF-8 text, lines cut as the loading cuts
-// them (a lone LF ending one where `lf_ends_lines`). A line ends at CR, and an LF right after it
-// belongs to that end.
-void Locate(std::string_view text, std::size_t offset, bool lf_ends_lines, int* line, int* column) {
-  *line = 1;
-  *column = 1;
-  // The byte order mark is dropped before the lines are cut: it takes no place in line 1.
-  const std::size_t start =
-      text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
-  for (std::size_t i = start; i < offset; ++i) {
-    const char byte = text[i];
-    if (byte == kCr || (lf_ends_lines && IsLoneLf(text, i))) {
-      ++*line;
-      *column = 1;
-    } else if (byte == kLf && i > 0 && text[i - 1] == kCr) {
-      // the end of a CR LF, counted at its CR
-    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-      ++*column;  // a byte that begins a character
-    }
+// The end of the last whole UTF-8 character of `bytes`: its size, unless its last bytes begin
+// a character that the bytes after them complete. Bytes that are no UTF-8 count as whole, for
+// the encoding to refuse.
+std::size_t EndOfWholeCharacters(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[size - back]);
+    if (byte < 0x80) break;
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? size - back : size;
   }
-}
-
-std::string EncodeFromUtf8(std::string bytes, bool lf_ends_lines) {
-  std::string cp932;
-  EncodingError error;
-  if (Utf8ToCp932(bytes, &cp932, &error)) return cp932;
-  int line, column;
-  Locate(bytes, error.offset, lf_ends_lines, &line, &column);
-  throw InputEncodingFailure(line, column, error.character,
-                             static_cast<unsigned char>(bytes[error.offset]));
-}
-
-// Every lone LF made the end of a line: CR LF in its place would load the same lines, and a CR
-// does it in place. Whether an LF is lone is judged on the bytes before any was changed.
-void EndLinesAtLf(std::string& bytes) {
-  char before = 0;
-  for (char& byte : bytes) {
-    const char original = byte;
-    if (byte == kLf && before != kCr) byte = kCr;
-    before = original;
-  }
+  return size;
 }
 
 bool TableLooksLikeUtf8(const LineTable& table) {
@@ -105,15 +71,79 @@ InputEncodingFailure::InputEncodingFailure(int line, int column, char32_t charac
       character_(character),
       byte_(byte) {}
 
-std::string InputTransform::Apply(std::string bytes) const {
-  // The first 0x1A ends the input: what follows it is never loaded, so it is neither encoded
+std::string InputTransform::Apply(std::string_view bytes) const {
+  InputChange change(*this);
+  std::string changed;
+  change.Change(bytes, true, &changed);
+  return changed;
+}
+
+void InputChange::Change(std::string_view bytes, bool at_end, std::string* out) {
+  if (ended_) return;
+  // The first 0x1A ends the input: what follows it is never loaded, so it is neither changed
   // nor refused.
-  if (const std::size_t mark = bytes.find(kEndOfFileMark); mark != std::string::npos) {
-    bytes.resize(mark + 1);
+  if (const std::size_t mark = bytes.find(kEndOfFileMark); mark != std::string_view::npos) {
+    bytes = bytes.substr(0, mark + 1);
+    at_end = ended_ = true;
   }
-  if (from_utf8) bytes = EncodeFromUtf8(std::move(bytes), lf_ends_lines);
-  if (lf_ends_lines) EndLinesAtLf(bytes);
-  return bytes;
+  const std::size_t from = out->size();
+  if (transform_.from_utf8) {
+    Encode(bytes, at_end, out);
+  } else {
+    out->append(bytes);
+  }
+  if (!transform_.lf_ends_lines) return;
+  // Every lone LF made the end of a line: CR LF in its place would load the same lines, and a CR
+  // does it in place. An LF is lone by the byte before it as it was: encoding keeps CR and LF,
+  // and no character of code page 932 holds either byte.
+  for (std::size_t i = from; i < out->size(); ++i) {
+    const char original = (*out)[i];
+    if (original == kLf && before_ != kCr) (*out)[i] = kCr;
+    before_ = original;
+  }
+}
+
+void InputChange::Encode(std::string_view bytes, bool at_end, std::string* out) {
+  // Each piece after the first is encoded after a byte order mark of its own, which the
+  // encoding drops in place of one the piece may begin with: only the file's own is dropped.
+  const std::size_t prefix = started_ ? kByteOrderMark.size() : 0;
+  held_.append(bytes);
+  const std::size_t end =
+      at_end ? held_.size() : prefix + EndOfWholeCharacters(std::string_view(held_).substr(prefix));
+  if (end == prefix) return;
+  const std::string_view piece = std::string_view(held_).substr(prefix, end - prefix);
+  // The file's byte order mark takes no place in line 1.
+  const std::size_t skip =
+      !started_ && piece.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  EncodingError error;
+  if (!Utf8ToCp932(std::string_view(held_).substr(0, end), &encoded_, &error)) {
+    const std::size_t offset = error.offset - prefix;
+    Position position = position_;
+    Advance(piece.substr(skip, offset - skip), &position);
+    throw InputEncodingFailure(position.line, position.column, error.character,
+                               static_cast<unsigned char>(piece[offset]));
+  }
+  out->append(encoded_);
+  Advance(piece.substr(skip), &position_);
+  held_.erase(0, end);
+  held_.insert(0, kByteOrderMark);
+  started_ = true;
+}
+
+// Moves `position` past UTF-8 `bytes`, lines cut as the loading cuts them (a lone LF ending one
+// under --line-ends=any). A line ends at CR, and an LF right after it belongs to that end.
+void InputChange::Advance(std::string_view bytes, Position* position) const {
+  for (const char byte : bytes) {
+    if (byte == kCr || (transform_.lf_ends_lines && byte == kLf && position->before != kCr)) {
+      ++position->line;
+      position->column = 1;
+    } else if (byte == kLf && position->before == kCr) {
+      // the end of a CR LF, counted at its CR
+    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+      ++position->column;  // a byte that begins a character
+    }
+    position->before = byte;
+  }
 }
 
 }  // namespace csv2kvn

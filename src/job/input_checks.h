@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/line_loader.h"
 #include "csv/line_table.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -54,8 +55,36 @@ struct InputTransform {
   bool lf_ends_lines = false;
 
   bool Changes() const { return from_utf8 || lf_ends_lines; }
-  /// The changed bytes. Throws InputEncodingFailure.
-  std::string Apply(std::string bytes) const;
+  /// The changed bytes of a whole input, as InputChange makes them. Throws InputEncodingFailure.
+  std::string Apply(std::string_view bytes) const;
+};
+
+/// An InputTransform made while the input is read (LoadLines with a filter), so that the
+/// model's limits refuse a changed input as soon as they are passed: the bytes that Apply makes
+/// of the whole input, piece by piece, whatever the pieces. Nothing after the first 0x1A is
+/// changed or refused. Throws InputEncodingFailure, at the line and character of the lines cut.
+class InputChange : public InputFilter {
+ public:
+  explicit InputChange(const InputTransform& transform) : transform_(transform) {}
+  void Change(std::string_view bytes, bool at_end, std::string* out) override;
+
+ private:
+  // Where the bytes changed so far end, in the lines as they are cut.
+  struct Position {
+    int line = 1;
+    int column = 1;
+    char before = 0;  // the byte before, to tell the LF of a CR LF
+  };
+  void Encode(std::string_view bytes, bool at_end, std::string* out);
+  void Advance(std::string_view bytes, Position* position) const;
+
+  InputTransform transform_;
+  bool ended_ = false;    // the 0x1A was met
+  bool started_ = false;  // bytes were encoded: a byte order mark now is no longer the file's
+  std::string held_;      // bytes of a character that the next piece completes, after a prefix
+  std::string encoded_;
+  Position position_;
+  char before_ = 0;  // the last byte given out, to tell a lone LF
 };
 
 }  // namespace csv2kvn
