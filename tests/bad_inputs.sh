@@ -147,6 +147,22 @@ if [ -x /usr/bin/time ]; then
     "$root/kelvane/temp.kvn" 2>&1 >/dev/null | tail -n 1
 fi
 
+# 1 TB sparse, one short line before: each opt-in transform refuses line 2 while it reads, as
+# the plain conversion does, with the same message, within the same 1 GB of address space.
+printf 'Name\r\n' >"$root/huge.csv"
+truncate -s 1T "$root/huge.csv"
+for transform in "" --input-encoding=utf-8 --line-ends=any "--input-encoding=utf-8 --line-ends=any"; do
+  cp "$earlier" "$root/kelvane/temp.kvn"
+  got=0
+  # shellcheck disable=SC2086  # the words of $transform are the options
+  ( $limit; exec "$batch" $transform "$root/huge.csv" "$root/kelvane/temp.kvn" ) \
+    2>"$root/stderr" || got=$?
+  said=$(cat "$root/stderr")
+  [ "$got" -eq 1 ] && [ "$said" = "csv2kvn-batch: '$root/huge.csv': 2 行目の長さが上限の 13000 バイトを超えています" ] ||
+    fail "1 TB sparse file${transform:+ with $transform}: status $got, message '$said'"
+  cmp -s "$earlier" "$root/kelvane/temp.kvn" || fail "1 TB sparse file $transform: the earlier export changed"
+done
+
 # A 2.4 MB CSV under address-space limits from too little to enough: each run converts (the
 # same export as without a limit) or fails with a message; none ends by a signal or leaves a
 # file. Threads that cannot start leave their part to the caller. Not under a sanitizer (see
