@@ -69,7 +69,7 @@ int RunShow(const Arguments& args) {
   }
   std::string missing;
   std::FILE* pager = OpenPager(&missing);
-  if (!missing.empty()) Tell(Say(texts::kKvnPagerMissing, args.language, {missing}));
+  if (!missing.empty()) Tell(Say(texts::kKvnPagerMissing, args.language, {ShownName(missing)}));
   std::FILE* out = pager ? pager : stdout;
   Print(out,
         ShowHeader(file.path(), records.header(), records.title_body(), WidthsText(layout.widths),
@@ -83,7 +83,7 @@ int RunShow(const Arguments& args) {
   if (pager_status != 0) {
     const char* chosen = std::getenv("PAGER");
     Tell(Say(texts::kKvnPagerFailed, args.language,
-             {chosen ? chosen : "less", std::to_string(pager_status)}));
+             {ShownName(chosen ? chosen : "less"), std::to_string(pager_status)}));
   }
   return problem.empty() && pager_status == 0 ? kExitOk : kExitFailure;
 }
