@@ -4,9 +4,12 @@
 // - --input-encoding=utf-8 of UTF-8 made from a list of characters loads what the list's
 //   bytes from the table (EncodeCp932FromTable) load, or refuses the first character without
 //   any, at its line and character.
+// Each input is also changed in pieces of a few bytes, as it is while read: to the same bytes,
+// or refused at the same place.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv/line_loader.h"
@@ -39,10 +42,38 @@ void AppendUtf8(char32_t c, std::string* out) {
   }
 }
 
+// What `transform` makes of `bytes` given in pieces of 1 to 5 bytes, their lengths taken from
+// the bytes themselves: the bytes, or where it refused them.
+std::string ChangedInPieces(const InputTransform& transform, std::string_view bytes) {
+  InputChange change(transform);
+  std::string out;
+  try {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      const std::size_t length = 1 + static_cast<unsigned char>(bytes[at]) % 5;
+      change.Change(bytes.substr(at, length), false, &out);
+      at += length;
+    }
+    change.Change({}, true, &out);
+  } catch (const InputEncodingFailure& failure) {
+    return "refused " + std::to_string(failure.line()) + " " + std::to_string(failure.column());
+  }
+  return out;
+}
+
+std::string ChangedWhole(const InputTransform& transform, std::string_view bytes) {
+  try {
+    return transform.Apply(bytes);
+  } catch (const InputEncodingFailure& failure) {
+    return "refused " + std::to_string(failure.line()) + " " + std::to_string(failure.column());
+  }
+}
+
 void CheckLineEnds(const std::string& bytes) {
   InputTransform any;
   any.lf_ends_lines = true;
   FUZZ_CHECK(Lines(any.Apply(bytes)) == Lines(WithCrLf(bytes)));
+  FUZZ_CHECK(ChangedInPieces(any, bytes) == ChangedWhole(any, bytes));
 }
 
 // Three bytes a character: ASCII (CR, LF and 0x1A among them) for a small first byte, else
@@ -85,6 +116,7 @@ void CheckEncoding(const std::uint8_t* data, std::size_t size, bool lf_ends_line
   InputTransform transform;
   transform.from_utf8 = true;
   transform.lf_ends_lines = lf_ends_lines;
+  FUZZ_CHECK(ChangedInPieces(transform, utf8) == ChangedWhole(transform, utf8));
   try {
     const std::string got = transform.Apply(utf8);
     FUZZ_CHECK(!refused);

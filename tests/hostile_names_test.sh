@@ -43,7 +43,8 @@ perl -0777 -pe 's/apple/ap\rle/' "$data/fruit.kvn" >"$work/cr.kvn"
 # A pager that fails.
 printf '#!/bin/sh\nexit 3\n' >"$work/pager"
 chmod +x "$work/pager"
-# Whether strace can make the folder's flush fail, for the warning after the move.
+# Whether strace can make the folder's flush fail, for the warning after the move (where a
+# sanitizer's leak check, which cannot run under strace, is left out).
 strace_ok=0
 command -v strace >/dev/null && strace -f -o "$work/strace.log" true 2>/dev/null && strace_ok=1
 
@@ -108,7 +109,7 @@ expect 2 "$batch" "--x\$base" a
 expect 2 "$batch" "--line-ends=\$base" a
 expect 0 "\$base.prog/csv2kvn-batch" "\$base.csv"
 [ $foreign -eq 0 ] || expect 1 "$batch" "\$base.csv" "\$base.foreign.kvn"
-[ $strace_ok -eq 0 ] || expect 0 strace -f -o "$work/strace.log" -e trace=fsync -e inject=fsync:error=EIO:when=2 "$batch" "\$base.csv" "\$base.durable.kvn"
+[ $strace_ok -eq 0 ] || ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0 expect 0 strace -f -o "$work/strace.log" -e trace=fsync -e inject=fsync:error=EIO:when=2 "$batch" "\$base.csv" "\$base.durable.kvn"
 head -c 300 "\$base.kvn" >"\$base.cut.kvn"
 head -c 100 "\$base.kvn" >"\$base.short.kvn"
 expect 0 "$kvn" check "\$base.kvn"
