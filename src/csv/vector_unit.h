@@ -1,8 +1,9 @@
 // What the core's hot loops ask of the compiler: the processor's 16-byte vector instructions
-// where it has them (SSE2, on every x86-64), and code made inside the loop that uses it.
+// where it has them (SSE2, on every x86-64), and code made inside the loop that uses it. A build
+// with CSV2KVN_NO_VECTOR_UNIT (CMake option CSV2KVN_VECTOR_UNIT=OFF) runs the portable loops.
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if !defined(CSV2KVN_NO_VECTOR_UNIT) && (defined(__SSE2__) || defined(_M_X64))
 #include <emmintrin.h>
 #define CSV2KVN_SSE2 1
 #endif
