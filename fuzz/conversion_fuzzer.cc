@@ -33,6 +33,7 @@
 #include "platform/failure.h"
 #include "platform/path_syntax.h"
 #include "platform/threads.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 
@@ -84,14 +85,14 @@ Expected InMemory(const std::string& csv) {
   const ThreadStartFailuresForTesting no_threads(0);
   try {
     LineTable table(kLimits);
-    CutLines(csv, table);
-    const Measurement measurement = MeasureColumns(table);
+    CutLines(csv, table, csv2kvn::testing::SharedWorkers());
+    const Measurement measurement = MeasureColumns(table, csv2kvn::testing::SharedWorkers());
     const int record_length =
         ComputeRecordLength(measurement.column_widths, measurement.field_count);
     if (ExportFileSize(table.LineCount(), record_length) > kMaxExportBytes) {
       return {std::nullopt, std::nullopt, true};
     }
-    return {BuildExportFile("in", table, measurement, record_length), std::nullopt};
+    return {BuildExportFile("in", table, measurement, record_length, csv2kvn::testing::SharedWorkers()), std::nullopt};
   } catch (const ModelLimitFailure& failure) {
     return {std::nullopt, failure};
   }

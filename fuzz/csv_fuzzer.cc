@@ -18,6 +18,7 @@
 #include "fuzz_check.h"
 #include "platform/path_syntax.h"
 #include "reference_model.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -162,7 +163,7 @@ void CheckLoadLines(const std::string& bytes, std::uint8_t mode,
   files.size_hint = hints[(mode >> 4) & 3];
   LineTable table;
   try {
-    LoadLines(fs, "in.csv", table);
+    LoadLines(fs, "in.csv", table, csv2kvn::testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     FUZZ_CHECK(load_refusal && SameRefusal(failure, *load_refusal));
     FUZZ_CHECK(files.open_files() == 0);
@@ -194,9 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineTable table;
   Measurement measurement;
   try {
-    CutLines(bytes, table);
+    CutLines(bytes, table, csv2kvn::testing::SharedWorkers());
     FUZZ_CHECK(TableLines(table) == lines);
-    measurement = MeasureColumns(table);
+    measurement = MeasureColumns(table, csv2kvn::testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     FUZZ_CHECK(refusal && SameRefusal(failure, *refusal));
     return 0;
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
   FUZZ_CHECK(record_length % 2 == 0);
-  const std::string out = BuildExportFile(kSourceStem, table, measurement, record_length);
+  const std::string out = BuildExportFile(kSourceStem, table, measurement, record_length, csv2kvn::testing::SharedWorkers());
   CheckFrames(out, table.LineCount(), record_length);
   FUZZ_CHECK(out == ExpectedExport(lines, widths, field_count));
   return 0;

@@ -13,6 +13,7 @@
 #include "fuzz_check.h"
 #include "readback/csv_writer.h"
 #include "readback_test_util.h"
+#include "shared_workers.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 bool ComesBack(const std::string& csv) {
   if (csv.find('"') != std::string::npos) return false;
   csv2kvn::LineTable table;
-  csv2kvn::CutLines(csv, table);
+  csv2kvn::CutLines(csv, table, csv2kvn::testing::SharedWorkers());
   for (int k = 1; k <= table.LineCount(); ++k) {
     const std::string_view line = table.Line(k);
     for (std::size_t begin = 0;;) {

@@ -23,6 +23,7 @@
 #include "fault_injecting_file_system.h"
 #include "job/report.h"
 #include "test_util.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -84,10 +85,10 @@ TEST_F(ApplicationTest, ConvertsTheChosenFile) {
   EXPECT_EQ(toolkit.request->filters[1].pattern, "*.*");
 
   const LineTable table = MakeLineTable({"name,price", "apple,120"});
-  const Measurement measurement = MeasureColumns(table);
+  const Measurement measurement = MeasureColumns(table, testing::SharedWorkers());
   EXPECT_EQ(fs.files[kExportPath], BuildExportFile("fruit", table, measurement,
                                                    ComputeRecordLength(measurement.column_widths,
-                                                                       measurement.field_count)));
+                                                                       measurement.field_count), testing::SharedWorkers()));
   EXPECT_TRUE(toolkit.box_texts.empty());
   EXPECT_EQ(fs.open_files(), 0);
 }

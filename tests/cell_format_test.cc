@@ -8,6 +8,7 @@
 #include "csv/column_measure.h"
 #include "export/vector_cell.h"
 #include "test_util.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -130,7 +131,7 @@ TEST(PlaceVectorCellTest, AnEmptyValueThatPointsNowhereIsSpaces) {
 
 std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
   const LineTable table = MakeLineTable(lines);
-  const Measurement m = MeasureColumns(table);
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
   const int length = ComputeRecordLength(m.column_widths, m.field_count);
   std::vector<std::string> bodies;
   for (int k = 1; k <= table.LineCount(); ++k) {

@@ -10,6 +10,7 @@
 #include "many_lines.h"
 #include "split_cases.h"
 #include "test_util.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -37,27 +38,27 @@ TEST(MeasureLineTest, WidthsAndColumnCountOfEachLine) {
 }
 
 TEST(MeasureColumnsTest, WidestValueOverAllLinesAndRecordLength) {
-  const Measurement m = MeasureColumns(MakeLineTable({"ab", "abcd,x"}));
+  const Measurement m = MeasureColumns(MakeLineTable({"ab", "abcd,x"}), testing::SharedWorkers());
   EXPECT_EQ(m.column_widths[1], 4);
   EXPECT_EQ(m.column_widths[2], 1);
   EXPECT_EQ(m.field_count, 2);
   EXPECT_EQ(ComputeRecordLength(m.column_widths, m.field_count), 6);
 
-  const Measurement quoted = MeasureColumns(MakeLineTable({Q("a,Qb,cQ")}));
+  const Measurement quoted = MeasureColumns(MakeLineTable({Q("a,Qb,cQ")}), testing::SharedWorkers());
   EXPECT_EQ(quoted.field_count, 3);
   EXPECT_EQ(ComputeRecordLength(quoted.column_widths, quoted.field_count), 4);  // 1 + 3 + 0
 
-  const Measurement odd = MeasureColumns(MakeLineTable({"a,bb"}));
+  const Measurement odd = MeasureColumns(MakeLineTable({"a,bb"}), testing::SharedWorkers());
   EXPECT_EQ(ComputeRecordLength(odd.column_widths, odd.field_count), 4);  // 3, made even
 
-  const Measurement none = MeasureColumns(MakeLineTable({}));
+  const Measurement none = MeasureColumns(MakeLineTable({}), testing::SharedWorkers());
   EXPECT_EQ(none.field_count, 0);
   EXPECT_EQ(ComputeRecordLength(none.column_widths, none.field_count), 0);
 }
 
 ModelLimitFailure::Limit RefusalOf(const std::vector<std::string>& lines, std::string* message) {
   try {
-    MeasureColumns(MakeLineTable(lines));
+    MeasureColumns(MakeLineTable(lines), testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     *message = std::to_string(failure.line());
     return failure.limit();
@@ -68,7 +69,7 @@ ModelLimitFailure::Limit RefusalOf(const std::vector<std::string>& lines, std::s
 
 TEST(MeasureColumnsTest, RefusesColumnsAndWidthsBeyondTheModel) {
   std::string columns_100(99, ',');  // 100 columns
-  const Measurement full = MeasureColumns(MakeLineTable({columns_100 + "x", columns_100 + ","}));
+  const Measurement full = MeasureColumns(MakeLineTable({columns_100 + "x", columns_100 + ","}), testing::SharedWorkers());
   EXPECT_EQ(full.field_count, 100);
   // The trailing comma's empty value gets column 101 in the writing pass, of width 0.
   EXPECT_EQ(SplitLine(columns_100 + ",").back().first, 101);
@@ -78,13 +79,13 @@ TEST(MeasureColumnsTest, RefusesColumnsAndWidthsBeyondTheModel) {
   EXPECT_EQ(RefusalOf({"a", columns_100 + ",x"}, &message), ModelLimitFailure::Limit::kColumns);
   EXPECT_EQ(message, "2");  // names the line
   // A quoted field closed by the last byte counts one column more than the line has fields.
-  EXPECT_EQ(MeasureColumns(MakeLineTable({std::string(98, ',') + Q("Qx,yQ")})).field_count, 100);
+  EXPECT_EQ(MeasureColumns(MakeLineTable({std::string(98, ',') + Q("Qx,yQ")}), testing::SharedWorkers()).field_count, 100);
   EXPECT_EQ(RefusalOf({std::string(99, ',') + Q("Qx,yQ")}, &message),
             ModelLimitFailure::Limit::kColumns);
 
   const std::string widest(kMaxWidth, 'x');
   EXPECT_EQ(
-      MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")})).column_widths[1],
+      MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")}), testing::SharedWorkers()).column_widths[1],
       kMaxWidth);
   EXPECT_EQ(RefusalOf({"a,b", "a," + widest + "x"}, &message), ModelLimitFailure::Limit::kWidth);
   EXPECT_EQ(message, "2");
@@ -99,7 +100,7 @@ TEST(MeasureColumnsTest, MeasuringInPartsEqualsOnePass) {
   const LineTable table = MakeLineTable(lines);
   Measurement one_pass;
   for (int k = 1; k <= table.LineCount(); ++k) MeasureLine(table.Line(k), k, one_pass);
-  const Measurement parts = MeasureColumns(table);
+  const Measurement parts = MeasureColumns(table, testing::SharedWorkers());
   EXPECT_EQ(parts.field_count, one_pass.field_count);
   for (int n = 1; n <= kMaxColumns; ++n) {
     EXPECT_EQ(parts.column_widths[n], one_pass.column_widths[n]) << n;
@@ -111,7 +112,7 @@ TEST(MeasureColumnsTest, TheFirstRefusedLineOfTheFileIsReported) {
   lines[20000] = std::string(101, ',');                  // in a late part
   lines[9000] = "a," + std::string(kMaxWidth + 1, 'w');  // earlier, in another part
   try {
-    MeasureColumns(MakeLineTable(lines));
+    MeasureColumns(MakeLineTable(lines), testing::SharedWorkers());
     FAIL();
   } catch (const ModelLimitFailure& failure) {
     EXPECT_EQ(failure.limit(), ModelLimitFailure::Limit::kWidth);

@@ -8,6 +8,7 @@
 #include "many_lines.h"
 #include "platform/path_syntax.h"
 #include "test_util.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -126,9 +127,9 @@ TEST(SourceStemTest, FileNameLessItsLastFourBytes) {
 // cuts.
 TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
   const LineTable table = MakeLineTable(ManyLines());
-  const Measurement m = MeasureColumns(table);
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
   const int length = ComputeRecordLength(m.column_widths, m.field_count);
-  const std::string file = BuildExportFile("many", table, m, length);
+  const std::string file = BuildExportFile("many", table, m, length, testing::SharedWorkers());
   ASSERT_EQ(file.size(), ExportFileSize(table.LineCount(), length));
   const std::size_t record = static_cast<std::size_t>(length) + kvn::kFrameSize;
   for (int k = 2; k <= table.LineCount(); ++k) {
@@ -141,7 +142,7 @@ TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
   Measurement uncut;
   uncut.column_widths = m.column_widths;
   uncut.field_count = m.field_count;
-  EXPECT_EQ(BuildExportFile("many", table, uncut, length), file);
+  EXPECT_EQ(BuildExportFile("many", table, uncut, length, testing::SharedWorkers()), file);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/path_syntax.h"
 #include "scratch_folder.h"
 #include "real_file_system.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -181,12 +182,12 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   run.Run();
   // What the first read handed out is the whole input, its cut last line included.
   LineTable first_read;
-  CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read);
-  const Measurement measurement = MeasureColumns(first_read);
+  CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read, testing::SharedWorkers());
+  const Measurement measurement = MeasureColumns(first_read, testing::SharedWorkers());
   EXPECT_EQ(
       run.files.files[FakeConversion::kExport],
       BuildExportFile("in", first_read, measurement,
-                      ComputeRecordLength(measurement.column_widths, measurement.field_count)));
+                      ComputeRecordLength(measurement.column_widths, measurement.field_count), testing::SharedWorkers()));
   EXPECT_EQ(run.files.files.size(), 2u);
   EXPECT_EQ(run.files.open_files(), 0);
 }

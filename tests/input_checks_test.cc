@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "csv/column_measure.h"
 #include "csv/line_loader.h"
 #include "csv/model_limits.h"
 #include "fake_file_system.h"
 #include "line_ends_reference.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -217,12 +220,58 @@ TEST(InputChecksTest, TheLfWarningOnlyForAFileWithLfAndNoCr) {
   };
   for (const Case& test : cases) {
     LineTable table;
-    CutLines(test.bytes, table);
-    const std::vector<InputWarning> warnings = InputWarnings(table);
+    CutLines(test.bytes, table, testing::SharedWorkers());
+    const std::vector<InputWarning> warnings =
+        InputWarnings(table, MeasureColumns(table, testing::SharedWorkers()));
     const bool warned = !warnings.empty() && warnings.front() == InputWarning::kLfOnlyLineEnds;
     EXPECT_EQ(warned, test.warned) << Spelled(test.bytes);
     EXPECT_EQ(HasLfOnlyLineEnds(test.bytes), test.bytes.find('\n') != std::string::npos &&
                                                  test.bytes.find('\r') == std::string::npos);
+  }
+}
+
+// The look of UTF-8, made while the lines are measured in parts: valid UTF-8 beyond ASCII in
+// some line, and no line beyond ASCII that is not UTF-8, wherever the lines fall in the parts.
+TEST(InputChecksTest, LooksLikeUtf8WhenEveryLineBeyondAsciiIsUtf8) {
+  const std::string utf8 = "\xef\xbd\xb1,x";  // ｱ
+  const std::string cp932 = "\x95\x69,x";      // 品
+  const std::string cut_short = "\xe5\x93,x";  // two bytes of three
+  struct Case {
+    std::vector<std::string> lines;
+    bool looks;
+  };
+  std::vector<Case> cases = {
+      {{}, false},
+      {{"a,b", "c"}, false},
+      {{utf8}, true},
+      {{"a", utf8, "b"}, true},
+      {{cp932}, false},
+      {{utf8, cut_short}, false},
+      {{"\xff"}, false},
+  };
+  // Many lines, so that they are measured in several parts, with one line of another kind at
+  // the start, in the middle or at the end.
+  for (const std::size_t at : {std::size_t{0}, std::size_t{500}, std::size_t{999}}) {
+    std::vector<std::string> ascii(1000, "abc,defgh,ij");
+    std::vector<std::string> utf8_lines(1000, utf8);
+    ascii[at] = utf8;
+    cases.push_back({ascii, true});
+    utf8_lines[at] = cp932;
+    cases.push_back({utf8_lines, false});
+    utf8_lines[at] = "plain,ascii";
+    cases.push_back({utf8_lines, true});
+  }
+  for (const Case& test : cases) {
+    std::string bytes;
+    for (const std::string& line : test.lines) bytes += line + "\r\n";
+    LineTable table({.part_unit = 64});
+    CutLines(bytes, table, testing::SharedWorkers());
+    const std::vector<InputWarning> warnings =
+        InputWarnings(table, MeasureColumns(table, testing::SharedWorkers()));
+    const bool looks = std::find(warnings.begin(), warnings.end(),
+                                 InputWarning::kLooksLikeUtf8) != warnings.end();
+    EXPECT_EQ(looks, test.looks) << test.lines.size() << " lines, from "
+                                 << ::testing::PrintToString(test.lines.empty() ? "" : test.lines[0]);
   }
 }
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "csv/line_loader.h"
+#include "shared_workers.h"
 
 namespace csv2kvn::testing {
 
 /// The lines that `bytes` load as, each without its line end.
 inline std::vector<std::string> Lines(std::string bytes) {
   LineTable table;
-  CutLines(std::move(bytes), table);
+  CutLines(std::move(bytes), table, testing::SharedWorkers());
   std::vector<std::string> lines;
   for (int k = 1; k <= table.LineCount(); ++k) lines.emplace_back(table.Line(k));
   return lines;

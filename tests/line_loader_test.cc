@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "scratch_folder.h"
 #include "real_file_system.h"
+#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -65,7 +66,7 @@ TEST(LoadLinesTest, CutsLinesWhereverTheReadsEnd) {
       files.files["in.csv"] = test.bytes;
       fs.max_read_size = read_size;
       LineTable table;
-      LoadLines(fs, "in.csv", table);
+      LoadLines(fs, "in.csv", table, testing::SharedWorkers());
       EXPECT_EQ(Lines(table), test.lines)
           << "bytes " << ::testing::PrintToString(test.bytes) << " read size " << read_size;
       EXPECT_EQ(files.open_files(), 0);
@@ -76,7 +77,7 @@ TEST(LoadLinesTest, CutsLinesWhereverTheReadsEnd) {
 TEST(LoadLinesTest, CutLinesInMemoryMatchesLoading) {
   for (const LoadCase& test : Cases()) {
     LineTable table;
-    CutLines(test.bytes, table);
+    CutLines(test.bytes, table, testing::SharedWorkers());
     EXPECT_EQ(Lines(table), test.lines) << ::testing::PrintToString(test.bytes);
   }
 }
@@ -87,7 +88,7 @@ TEST(LoadLinesTest, ReadsNothingAfterTheEndOfFileMark) {
   files.files["in.csv"] = "a\r\n\x1a" + std::string(1 << 20, 'x');
   fs.max_read_size = 16;
   LineTable table;
-  LoadLines(fs, "in.csv", table);
+  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   EXPECT_EQ(table.LineCount(), 1);
   EXPECT_LE(std::count(fs.log().begin(), fs.log().end(), FsOp::kRead), 2);
 }
@@ -99,7 +100,7 @@ TEST(LoadLinesTest, ReadsAKnownSizeInOneCallAndOneAtTheEnd) {
   while (lines.size() < (3u << 20)) lines += std::string(98, 'x') + "\r\n";
   files.files["in.csv"] = lines;
   LineTable table;
-  LoadLines(fs, "in.csv", table);
+  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   EXPECT_EQ(std::count(fs.log().begin(), fs.log().end(), FsOp::kRead), 2);
 }
 
@@ -110,7 +111,7 @@ TEST(LoadLinesTest, BrokenPipeOnReadingIsTheEndOfTheInput) {
   fs.max_read_size = 3;
   fs.FailOn(FsOp::kRead, 2, error::kBrokenPipe);
   LineTable table;
-  LoadLines(fs, "in.csv", table);
+  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   EXPECT_EQ(Lines(table), (std::vector<std::string>{"a"}));
 }
 
@@ -129,7 +130,7 @@ TEST(LoadLinesTest, FailedOperationsCarryTheirCodeAndCloseTheFile) {
     fs.FailOn(test.op, test.occurrence, test.code);
     LineTable table;
     try {
-      LoadLines(fs, "in.csv", table);
+      LoadLines(fs, "in.csv", table, testing::SharedWorkers());
       ADD_FAILURE() << FsOpName(test.op) << " did not fail";
     } catch (const IoFailure& failure) {
       EXPECT_EQ(failure.code(), test.code) << FsOpName(test.op);
@@ -145,13 +146,13 @@ TEST(LoadLinesTest, MissingFileOrFolder) {
   files.folders = {"data"};
   LineTable table;
   try {
-    LoadLines(fs, "data/none.csv", table);
+    LoadLines(fs, "data/none.csv", table, testing::SharedWorkers());
     FAIL();
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), error::kFileNotFound);
   }
   try {
-    LoadLines(fs, "nowhere/none.csv", table);
+    LoadLines(fs, "nowhere/none.csv", table, testing::SharedWorkers());
     FAIL();
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), error::kPathNotFound);
@@ -165,7 +166,7 @@ ModelLimitFailure::Limit LimitOf(const std::string& bytes, std::size_t read_size
   fs.max_read_size = read_size;
   LineTable table;
   try {
-    LoadLines(fs, "in.csv", table);
+    LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     EXPECT_EQ(files.open_files(), 0);
     return failure.limit();
@@ -181,7 +182,7 @@ TEST(LoadLinesTest, RefusesMoreLinesThanTheTableHolds) {
   FaultInjectingFileSystem fs(files);
   files.files["in.csv"] = lines;
   LineTable table;
-  LoadLines(fs, "in.csv", table);
+  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   EXPECT_EQ(table.LineCount(), kMaxLines);
 
   EXPECT_EQ(LimitOf(lines + "y"), ModelLimitFailure::Limit::kLines);
@@ -195,11 +196,11 @@ TEST(LoadLinesTest, ATableOfOtherLimitsTakesThatManyLines) {
     std::string lines;
     for (int k = 0; k < max_lines; ++k) lines += "x\r\n";
     LineTable table({.max_lines = max_lines});
-    CutLines(lines, table);
+    CutLines(lines, table, testing::SharedWorkers());
     EXPECT_EQ(table.LineCount(), max_lines);
     LineTable over({.max_lines = max_lines, .part_unit = 64});
     try {
-      CutLines(lines + "y", over);
+      CutLines(lines + "y", over, testing::SharedWorkers());
       ADD_FAILURE() << "loaded " << max_lines + 1 << " lines";
     } catch (const ModelLimitFailure& failure) {
       EXPECT_EQ(failure.limit(), ModelLimitFailure::Limit::kLines);
@@ -217,7 +218,7 @@ TEST(LoadLinesTest, RefusesALineLongerThanAnyLineWithinTheModel) {
   FaultInjectingFileSystem fs(files);
   files.files["in.csv"] = "a\r\n" + longest + "\r\n";
   LineTable table;
-  LoadLines(fs, "in.csv", table);
+  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
   EXPECT_EQ(table.Line(2).size(), kMaxLineBytes);
 
   EXPECT_EQ(LimitOf(longest + "x"), ModelLimitFailure::Limit::kLineLength);
@@ -282,14 +283,85 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   for (const std::string& bytes : inputs) {
     scratch.Write("in.csv", bytes);
     const Outcome mapped = OutcomeOf([&](LineTable& table) {
-      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table);
+      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table, testing::SharedWorkers());
     });
-    const Outcome in_memory = OutcomeOf([&](LineTable& table) { CutLines(bytes, table); });
+    const Outcome in_memory = OutcomeOf([&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
     EXPECT_TRUE(mapped == in_memory)
         << bytes.size() << " bytes: " << mapped.lines.size() << " lines or refusal "
         << mapped.refused_limit << " at " << mapped.refused_line << ", against "
         << in_memory.lines.size() << " lines or refusal " << in_memory.refused_limit << " at "
         << in_memory.refused_line;
+  }
+}
+
+}  // namespace
+}  // namespace csv2kvn
+
+namespace csv2kvn {
+namespace {
+
+// What a cut gives under `limits`: the lines and whether a CR ended the last, or the refusal.
+struct LimitedOutcome {
+  Outcome outcome;
+  bool last_line_ended = false;
+  bool operator==(const LimitedOutcome&) const = default;
+};
+
+template <typename Load>
+LimitedOutcome LimitedOutcomeOf(const ConversionLimits& limits, Load&& load) {
+  LimitedOutcome result;
+  LineTable table(limits);
+  try {
+    load(table);
+    result.outcome.lines = Lines(table);
+    result.last_line_ended = table.LastLineEnded();
+  } catch (const ModelLimitFailure& failure) {
+    result.outcome.refused_limit = static_cast<int>(failure.limit());
+    result.outcome.refused_line = failure.line();
+  }
+  return result;
+}
+
+// A whole input cut in parts, with a unit so small that the parts' borders fall everywhere (on
+// a CR, between CR and LF, on a 0x1A), gives what one pass gives that cuts it as it is read:
+// the same lines, the same end of the last one, the same refusal of the same line.
+TEST(LoadLinesTest, CuttingInPartsEqualsOnePass) {
+  static constexpr char kBytes[] = {'a', 'b', ',', '"', '\r', '\r', '\n', '\n', '\x1a'};
+  std::vector<std::string> inputs;
+  std::uint32_t random = 7;
+  const auto next = [&random] {
+    random = random * 1103515245 + 12345;
+    return random >> 16;
+  };
+  for (int n = 0; n < 3000; ++n) {
+    std::string bytes(next() % 400, 'a');
+    // Few 0x1A, so that most inputs run past their first borders.
+    for (char& byte : bytes) byte = kBytes[next() % (next() % 16 == 0 ? 9 : 8)];
+    inputs.push_back(std::move(bytes));
+  }
+  const std::string too_long(kMaxLineBytes + 1, 'x');
+  inputs.push_back("a\r\nb\r\n" + too_long + "\r\nc");
+  inputs.push_back("a\r\nb\r\n" + too_long);
+  inputs.push_back(too_long + "\x1a");
+  inputs.push_back(std::string(kMaxLineBytes, 'x') + "\r\n" + std::string(kMaxLineBytes, 'y'));
+  inputs.push_back("a\r\n\x1a" + too_long);
+  for (const int max_lines : {1, 4, kMaxLines}) {
+    const ConversionLimits limits{.max_lines = max_lines, .part_unit = 1};
+    for (const std::string& bytes : inputs) {
+      const LimitedOutcome one_pass = LimitedOutcomeOf(limits, [&](LineTable& table) {
+        FakeFileSystem files;
+        files.files["in.csv"] = bytes;
+        LoadLines(files, "in.csv", table, testing::SharedWorkers());
+      });
+      const LimitedOutcome in_parts = LimitedOutcomeOf(
+          limits, [&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
+      EXPECT_TRUE(in_parts == one_pass)
+          << ::testing::PrintToString(bytes.substr(0, 400)) << " max lines " << max_lines << ": "
+          << in_parts.outcome.lines.size() << " lines or refusal "
+          << in_parts.outcome.refused_limit << " at " << in_parts.outcome.refused_line
+          << ", against " << one_pass.outcome.lines.size() << " lines or refusal "
+          << one_pass.outcome.refused_limit << " at " << one_pass.outcome.refused_line;
+    }
   }
 }
 

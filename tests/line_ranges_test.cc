@@ -24,7 +24,8 @@ namespace {
 TEST(LineRangesTest, ForEachLineRangeCoversEveryLineOnce) {
   for (int parts : {1, 2, 3, 8}) {
     std::vector<int> seen(101, 0);
-    ForEachLineRange(1, 100, parts, [&](int, int first, int last) {
+    LineWorkers workers;
+    ForEachLineRange(workers, 1, 100, parts, [&](int, int first, int last) {
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << parts;
@@ -36,7 +37,8 @@ TEST(LineRangesTest, PartsWhoseThreadCannotStartRunOnTheCallingThread) {
     const ThreadStartFailuresForTesting failures(allowed);
     std::vector<int> seen(101, 0);
     std::vector<std::thread::id> runners(8);
-    ForEachLineRange(1, 100, 8, [&](int part, int first, int last) {
+    LineWorkers workers;
+    ForEachLineRange(workers, 1, 100, 8, [&](int part, int first, int last) {
       runners[static_cast<std::size_t>(part)] = std::this_thread::get_id();
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });

@@ -16,6 +16,7 @@
 #include "platform/path_syntax.h"
 #include "readback/chunk_reader.h"
 #include "readback/export_records.h"
+#include "shared_workers.h"
 
 namespace csv2kvn::readback {
 
@@ -23,10 +24,10 @@ namespace csv2kvn::readback {
 inline std::string ExportOf(const std::string& csv,
                             std::string_view source_path = "C:\\work\\fruit.csv") {
   LineTable table;
-  CutLines(csv, table);
-  const Measurement m = MeasureColumns(table);
+  CutLines(csv, table, testing::SharedWorkers());
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
   return BuildExportFile(SourceStem(FileNamePart(source_path, kCp932WindowsSyntax)), table, m,
-                         ComputeRecordLength(m.column_widths, m.field_count));
+                         ComputeRecordLength(m.column_widths, m.field_count), testing::SharedWorkers());
 }
 
 /// A file of tests/data.

@@ -14,6 +14,7 @@
 #include "export/cell_format.h"
 #include "export/export_file.h"
 #include "export/record.h"
+#include "shared_workers.h"
 
 namespace csv2kvn::testing {
 
@@ -31,7 +32,7 @@ inline LineTable MakeLineTable(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";
   LineTable table;
-  CutLines(std::move(joined), table);
+  CutLines(std::move(joined), table, testing::SharedWorkers());
   return table;
 }
 
@@ -74,9 +75,9 @@ inline std::vector<std::pair<int, std::string>> SplitLine(std::string_view line)
 /// The export of the CSV bytes `csv`, with `stem` in the title record.
 inline std::string ExportOf(const std::string& csv, std::string_view stem) {
   LineTable table;
-  CutLines(csv, table);
-  const Measurement m = MeasureColumns(table);
-  return BuildExportFile(stem, table, m, ComputeRecordLength(m.column_widths, m.field_count));
+  CutLines(csv, table, testing::SharedWorkers());
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
+  return BuildExportFile(stem, table, m, ComputeRecordLength(m.column_widths, m.field_count), testing::SharedWorkers());
 }
 
 }  // namespace csv2kvn::testing

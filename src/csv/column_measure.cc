@@ -7,9 +7,35 @@
 #include "csv/comma_scanner.h"
 #include "csv/field_splitter.h"
 #include "csv/line_ranges.h"
+#include "csv/vector_unit.h"
+#include "platform/text.h"
 
 namespace csv2kvn {
 namespace {
+
+// True when every byte of `line` is below 0x80, 16 bytes at a time.
+bool IsAscii(std::string_view line) {
+  const char* bytes = line.data();
+  std::size_t i = 0;
+  const std::size_t length = line.size();
+#ifdef CSV2KVN_SSE2
+  __m128i any = _mm_setzero_si128();
+  for (; length - i >= 16; i += 16) {
+    any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+  }
+  if (_mm_movemask_epi8(any) != 0) return false;
+#endif
+  unsigned char high = 0;
+  for (; i < length; ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return high < 0x80;
+}
+
+// Adds `line` to the look of the lines measured so far.
+void Look(std::string_view line, TextLook& look) {
+  if (!look.utf8 || IsAscii(line)) return;
+  look.beyond_ascii = true;
+  look.utf8 = LooksLikeUtf8(line);
+}
 
 // The refusal of a field beyond the model, out of line: the measuring of every other field
 // stays a few instructions.
@@ -58,11 +84,6 @@ void MeasureLine(std::string_view line, int line_number, Measurement& measuremen
   MeasureLine(line, line_number, measurement, steps);
 }
 
-Measurement MeasureColumns(const LineTable& table) {
-  LineWorkers workers;
-  return MeasureColumns(table, workers);
-}
-
 Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   // Lines measure independently: large files are measured in parts on several cores and the
   // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
@@ -80,6 +101,7 @@ Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
         const std::size_t count =
             MeasureLine(table.Line(k), k, partial[p], cuts.Room(part, kMaxColumns));
         cuts.EndLine(k, part, count);
+        Look(table.Line(k), partial[p].look);
       }
     } catch (const ModelLimitFailure& failure) {
       refusals[p] = failure;
@@ -88,6 +110,8 @@ Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   for (std::size_t p = 0; p < partial.size(); ++p) {
     if (refusals[p]) throw *refusals[p];
     measurement.field_count = std::max(measurement.field_count, partial[p].field_count);
+    measurement.look.beyond_ascii |= partial[p].look.beyond_ascii;
+    measurement.look.utf8 &= partial[p].look.utf8;
     for (int n = 1; n <= kMaxColumns; ++n) {
       if (partial[p].column_widths[n] > measurement.column_widths[n]) {
         measurement.column_widths.Set(n, partial[p].column_widths[n]);

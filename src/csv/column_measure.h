@@ -26,6 +26,18 @@ class ColumnWidths {
   std::array<std::int8_t, kMaxColumns> entries_{};
 };
 
+/// What the measuring pass saw of the bytes beyond ASCII (0x80 and up), for the warning that a
+/// file looks like UTF-8 rather than code page 932: made in the same pass as the widths, so that
+/// no other pass reads the whole input.
+struct TextLook {
+  /// Some line holds a byte beyond ASCII.
+  bool beyond_ascii = false;
+  /// Every such line measured is valid UTF-8; once one is not, no other line is looked at.
+  bool utf8 = true;
+  /// Valid UTF-8 beyond ASCII, which code page 932 text hardly ever is.
+  bool LooksLikeUtf8() const { return beyond_ascii && utf8; }
+};
+
 /// What the measuring pass finds.
 struct Measurement {
   ColumnWidths column_widths;
@@ -33,6 +45,8 @@ struct Measurement {
   int field_count = 0;
   /// Where MeasureColumns cut each line, for the writing pass; none after MeasureLine alone.
   FieldCuts cuts;
+  /// The look of the lines measured by MeasureColumns.
+  TextLook look;
 };
 
 /// MeasureColumns: measures lines 1 to LineCount, large tables in parts on `workers`, and keeps
@@ -40,9 +54,6 @@ struct Measurement {
 /// ModelLimitFailure for a line that reaches a column beyond kMaxColumns or a value wider than
 /// kMaxWidth.
 Measurement MeasureColumns(const LineTable& table, LineWorkers& workers);
-
-/// The same on workers of its own.
-Measurement MeasureColumns(const LineTable& table);
 
 /// The measuring pass over one line, `line_number` for the refusals: updates `measurement`.
 void MeasureLine(std::string_view line, int line_number, Measurement& measurement);

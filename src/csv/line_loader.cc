@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "csv/vector_unit.h"
 #include "platform/failure.h"
@@ -45,6 +46,10 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
   }
   return kNone;
 }
+
+// The input whole in memory is cut in a part per so many bytes: the search for line ends reads
+// some 16 bytes per instruction, so a part is worth waking a thread for only from a few MiB.
+std::size_t CutPartBytes(const ConversionLimits& limits) { return 32 * limits.part_unit; }
 
 constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
 constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;
@@ -144,6 +149,40 @@ class LineTableBuilder {
     }
   }
 
+  /// Cuts the whole input, which is all here, the same as Cut(true): large inputs in parts on
+  /// `workers`, each part's lines those that begin in its bytes, and the parts joined in order
+  /// with the refusals a single pass would make.
+  void CutWhole(LineWorkers& workers, std::size_t bytes_per_part) {
+    const int parts = PartsFor(size_, bytes_per_part);
+    if (parts <= 1) {
+      Cut(true);
+      return;
+    }
+    std::vector<PartLines> cut(static_cast<std::size_t>(parts));
+    workers.Run(parts, [&](int part) {
+      const auto p = static_cast<std::size_t>(part);
+      CutPart(size_ * p / cut.size(), size_ * (p + 1) / cut.size(), cut[p]);
+    });
+    spans_.reserve(cut.front().spans.size() * cut.size());
+    for (const PartLines& part : cut) {
+      for (const LineTable::Span& span : part.spans) {
+        if (spans_.size() == max_lines_) {
+          throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
+        }
+        CheckLength(span.length);
+        spans_.push_back(span);
+      }
+      if (part.mark != kNone) break;  // the input ends at the part's 0x1A
+    }
+    // Past the last line: its CR and the LF after it, where a CR ended it.
+    if (spans_.empty()) return;
+    const char* bytes = data();
+    next_ = spans_.back().offset + spans_.back().length;
+    if (next_ < size_ && bytes[next_] == kCr) {
+      next_ += next_ + 1 < size_ && bytes[next_ + 1] == kLf ? 2 : 1;
+    }
+  }
+
   void MoveInto(LineTable& table) {
     table.data_ = data();
     table.bytes_ = std::move(bytes_);
@@ -156,6 +195,60 @@ class LineTableBuilder {
   const std::size_t max_lines_;
 
   const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
+
+  // The lines that begin in one part of the input, cut by one thread.
+  struct PartLines {
+    std::vector<LineTable::Span> spans;
+    std::size_t mark = kNone;  // the first 0x1A the part met, which ends the input
+  };
+
+  // The lines that begin at bytes [from, to) of the whole input: from its first line start at or
+  // after `from` (where a CR, and its LF, ended the line before), each cut as Cut cuts it, the
+  // last one running on past `to` to its end. Stops at a 0x1A, and after one line more than the
+  // table takes, the most that the joining needs to refuse them. Lengths are checked in the
+  // joining, in the order of the lines.
+  void CutPart(std::size_t from, std::size_t to, PartLines& part) const {
+    const char* bytes = data();
+    std::size_t next = from;
+    if (from > 0) {
+      // A line begins after each CR, and after the LF that follows one; 0x1A ends the input.
+      std::size_t at = from >= 2 ? from - 2 : 0;
+      while (true) {
+        const std::size_t found = FindLineEnd(bytes, at, to);
+        if (found == kNone) return;
+        if (bytes[found] == kEndOfFileMark) {
+          // Inside a line that began before: the part that holds it meets the 0x1A too.
+          if (found >= from) {
+            part.mark = found;
+            return;
+          }
+          at = found + 1;
+          continue;
+        }
+        next = found + 1 + (found + 1 < size_ && bytes[found + 1] == kLf ? 1 : 0);
+        if (next >= from) break;
+        at = found + 1;
+      }
+    }
+    while (next < to && next < size_) {
+      if (bytes[next] == kEndOfFileMark) {
+        part.mark = next;
+        return;
+      }
+      if (part.spans.size() > max_lines_) return;
+      const std::size_t found = FindLineEnd(bytes, next, size_);
+      if (found == kNone) {
+        part.spans.push_back({next, size_ - next});
+        return;
+      }
+      part.spans.push_back({next, found - next});
+      if (bytes[found] == kEndOfFileMark) {
+        part.mark = found;
+        return;
+      }
+      next = found + 1 + (found + 1 < size_ && bytes[found + 1] == kLf ? 1 : 0);
+    }
+  }
 
   void CheckLength(std::size_t length) const {
     if (length > kMaxLineBytes) throw LineTooLong(static_cast<int>(spans_.size()) + 1);
@@ -238,7 +331,8 @@ class FilteredInput {
 
 }  // namespace
 
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table) {
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
+               LineWorkers& workers) {
   FileHandle file;
   CheckIo(file_system.OpenForReading(source_path, &file), FileOperation::kOpen, source_path);
   CloseOnFailure guard(file_system, file);
@@ -251,7 +345,7 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   if (size_hint <= max_model_bytes) {
     if (auto mapped = file_system.MapForReading(file)) {
       builder.Map(std::move(mapped));
-      builder.Cut(true);
+      builder.CutWhole(workers, CutPartBytes(table.limits()));
       CheckIo(file_system.Close(guard.Release()), FileOperation::kClose, source_path);
       builder.MoveInto(table);
       return;
@@ -275,12 +369,12 @@ void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& tabl
   builder.MoveInto(table);
 }
 
-void CutLines(std::string bytes, LineTable& table) {
+void CutLines(std::string bytes, LineTable& table, LineWorkers& workers) {
   LineTableBuilder builder(table.limits());
   builder.Reserve(bytes.size() + 1);
   if (!bytes.empty()) std::memcpy(builder.Room(bytes.size()), bytes.data(), bytes.size());
   builder.Grow(bytes.size());
-  builder.Cut(true);
+  builder.CutWhole(workers, CutPartBytes(table.limits()));
   builder.MoveInto(table);
 }
 

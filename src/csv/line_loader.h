@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/line_ranges.h"
 #include "csv/line_table.h"
 #include "platform/file_system.h"
 
@@ -11,9 +12,12 @@ namespace csv2kvn {
 
 /// Reads the file at `source_path` whole and cuts it into lines: a line ends at CR LF or a
 /// lone CR, and 0x1A or the end of the file ends the input. Replaces `table`'s content. Throws
-/// IoFailure when a file operation fails, and ModelLimitFailure, as soon as it is known, for a
-/// file of more lines than the table's limits allow or with a line longer than kMaxLineBytes.
-void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table);
+/// IoFailure when a file operation fails, and ModelLimitFailure for a file of more lines than
+/// the table's limits allow or with a line longer than kMaxLineBytes: as soon as it is known
+/// where the file is read, after the cut where it is mapped, which cuts a large file in parts
+/// on `workers`.
+void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
+               LineWorkers& workers);
 
 /// A change of the input's bytes made while it is read, before its lines are cut.
 class InputFilter {
@@ -30,7 +34,8 @@ class InputFilter {
 void LoadLines(FileSystem& file_system, const Path& source_path, LineTable& table,
                InputFilter& filter);
 
-/// Cuts bytes already in memory into `table` by the same rules, with the same refusals.
-void CutLines(std::string bytes, LineTable& table);
+/// Cuts bytes already in memory into `table` by the same rules, with the same refusals, large
+/// inputs in parts on `workers`.
+void CutLines(std::string bytes, LineTable& table, LineWorkers& workers);
 
 }  // namespace csv2kvn

@@ -45,11 +45,4 @@ void ForEachLineRange(LineWorkers& workers, int first, int last, int parts, Work
   });
 }
 
-/// The same on workers of its own, started for this one call.
-template <typename Work>
-void ForEachLineRange(int first, int last, int parts, Work&& work) {
-  LineWorkers workers;
-  ForEachLineRange(workers, first, last, parts, std::forward<Work>(work));
-}
-
 }  // namespace csv2kvn

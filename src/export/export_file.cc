@@ -160,10 +160,4 @@ std::string BuildExportFile(std::string_view source_stem, const LineTable& table
   return out.Take();
 }
 
-std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
-                            const Measurement& measurement, int record_length) {
-  LineWorkers workers;
-  return BuildExportFile(source_stem, table, measurement, record_length, workers);
-}
-
 }  // namespace csv2kvn

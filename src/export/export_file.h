@@ -38,8 +38,4 @@ std::string BuildExportFile(std::string_view source_stem, const LineTable& table
                             const Measurement& measurement, int record_length,
                             LineWorkers& workers);
 
-/// The same on workers of its own.
-std::string BuildExportFile(std::string_view source_stem, const LineTable& table,
-                            const Measurement& measurement, int record_length);
-
 }  // namespace csv2kvn

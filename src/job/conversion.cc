@@ -13,13 +13,13 @@ namespace {
 // Loads the source into `table`: streamed as it is read, unless the input is to be changed
 // first.
 void LoadSource(FileSystem& file_system, const Path& source, const ConversionOptions& options,
-                LineTable& table) {
+                LineTable& table, LineWorkers& workers) {
   if (options.transform.Changes()) {
     // A changed input is changed as it is read: the limits apply to what it becomes.
     InputChange change(options.transform);
     LoadLines(file_system, source, table, change);
   } else {
-    LoadLines(file_system, source, table);
+    LoadLines(file_system, source, table, workers);
   }
 }
 
@@ -44,7 +44,7 @@ ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
   summary.field_count = measurement->field_count;
   summary.record_length = ComputeRecordLength(measurement->column_widths, measurement->field_count);
   summary.bytes_written = ExportFileSize(summary.line_count, summary.record_length);
-  summary.warnings = InputWarnings(table);
+  summary.warnings = InputWarnings(table, *measurement);
   return summary;
 }
 
@@ -59,7 +59,7 @@ ConversionSummary ConvertCsvFile(FileSystem& file_system, const Path& source_pat
   }
   // One set of worker threads for both passes, started when first needed.
   LineWorkers workers;
-  LoadSource(file_system, source_path, options, table);
+  LoadSource(file_system, source_path, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   WriteExportFile(file_system, export_path, StemOf(source_path, syntax, options), table,
@@ -72,7 +72,7 @@ ConversionSummary ConvertCsvToContent(FileSystem& file_system, const Path& sourc
                                       const ConversionOptions& options, std::string* content) {
   CheckSourcePath(source_path);
   LineWorkers workers;
-  LoadSource(file_system, source_path, options, table);
+  LoadSource(file_system, source_path, options, table, workers);
   Measurement measurement;
   const ConversionSummary summary = Measure(table, workers, &measurement);
   *content = BuildExportFile(StemOf(source_path, syntax, options), table, measurement,

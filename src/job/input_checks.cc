@@ -28,22 +28,9 @@ std::size_t EndOfWholeCharacters(std::string_view bytes) {
   return size;
 }
 
-bool TableLooksLikeUtf8(const LineTable& table) {
-  bool beyond_ascii = false;
-  for (int k = 1; k <= table.LineCount(); ++k) {
-    const std::string_view line = table.Line(k);
-    bool ascii = true;
-    for (const char byte : line) ascii &= static_cast<unsigned char>(byte) < 0x80;
-    if (ascii) continue;
-    if (!LooksLikeUtf8(line)) return false;
-    beyond_ascii = true;
-  }
-  return beyond_ascii;
-}
-
 }  // namespace
 
-std::vector<InputWarning> InputWarnings(const LineTable& table) {
+std::vector<InputWarning> InputWarnings(const LineTable& table, const Measurement& measurement) {
   std::vector<InputWarning> warnings;
   if (table.LineCount() == 0) return warnings;
   const std::string_view first = table.Line(1);
@@ -55,7 +42,7 @@ std::vector<InputWarning> InputWarnings(const LineTable& table) {
   if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     warnings.push_back(InputWarning::kByteOrderMark);
   }
-  if (TableLooksLikeUtf8(table)) warnings.push_back(InputWarning::kLooksLikeUtf8);
+  if (measurement.look.LooksLikeUtf8()) warnings.push_back(InputWarning::kLooksLikeUtf8);
   return warnings;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/column_measure.h"
 #include "csv/line_loader.h"
 #include "csv/line_table.h"
 #include "platform/failure.h"
@@ -22,8 +23,9 @@ enum class InputWarning {
   kLooksLikeUtf8,   // valid UTF-8 beyond ASCII, which code page 932 text hardly ever is
 };
 
-/// The warnings that the loaded `table` earns, in that order.
-std::vector<InputWarning> InputWarnings(const LineTable& table);
+/// The warnings that the loaded `table` earns, in that order, with what its `measurement`
+/// (MeasureColumns) saw of its bytes.
+std::vector<InputWarning> InputWarnings(const LineTable& table, const Measurement& measurement);
 
 /// True when `head`, the first bytes of a file, holds LF but no CR.
 bool HasLfOnlyLineEnds(std::string_view head);
