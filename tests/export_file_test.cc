@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "csv/column_measure.h"
+#include "fake_file_system.h"
+#include "fault_injecting_file_system.h"
 #include "many_lines.h"
+#include "platform/failure.h"
 #include "platform/path_syntax.h"
-#include "test_util.h"
 #include "shared_workers.h"
+#include "test_util.h"
 
 namespace csv2kvn {
 namespace {
@@ -143,6 +147,44 @@ TEST(ExportFileTest, RecordsMadeInBatchesEqualThoseMadeOneByOne) {
   uncut.column_widths = m.column_widths;
   uncut.field_count = m.field_count;
   EXPECT_EQ(BuildExportFile("many", table, uncut, length, testing::SharedWorkers()), file);
+}
+
+// Through the file layer the body is written in batches, each while the workers make the next:
+// the same bytes as made in memory. A failed write of any batch fails the export and keeps the
+// earlier file, with no temporary file left.
+TEST(ExportFileTest, BatchesWrittenWhileTheNextIsMadeGiveTheSameFile) {
+  std::string csv;
+  for (const std::string& line : ManyLines()) csv += line + "\r\n";
+  LineTable table({.part_unit = 256});  // batches of 4 KiB
+  CutLines(csv.substr(0, 200000), table, testing::SharedWorkers());
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
+  const int length = ComputeRecordLength(m.column_widths, m.field_count);
+  const std::string expected = BuildExportFile("many", table, m, length, testing::SharedWorkers());
+
+  FakeFileSystem files;
+  files.files["out.kvn"] = "earlier";
+  FaultInjectingFileSystem logged(files);
+  WriteExportFile(logged, "out.kvn", "many", table, m, length, testing::SharedWorkers());
+  EXPECT_EQ(files.files["out.kvn"], expected);
+  const auto writes =
+      static_cast<int>(std::count(logged.log().begin(), logged.log().end(), FsOp::kWrite));
+  EXPECT_GT(writes, 10);
+
+  for (int n = 1; n <= writes; ++n) {
+    FakeFileSystem earlier;
+    earlier.files["out.kvn"] = "earlier";
+    FaultInjectingFileSystem fs(earlier);
+    fs.FailOn(FsOp::kWrite, n, error::kDiskFull);
+    try {
+      WriteExportFile(fs, "out.kvn", "many", table, m, length, testing::SharedWorkers());
+      ADD_FAILURE() << "write " << n << " did not fail";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.code(), error::kDiskFull) << "write " << n;
+    }
+    EXPECT_EQ(earlier.files["out.kvn"], "earlier") << "write " << n;
+    EXPECT_EQ(earlier.files.size(), 1u) << "write " << n;
+    EXPECT_EQ(earlier.open_files(), 0) << "write " << n;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,6 +30,43 @@ TEST(LineRangesTest, ForEachLineRangeCoversEveryLineOnce) {
       for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
     });
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << parts;
+  }
+}
+
+// Work beside a round runs on the calling thread, once, whether or not workers start; what it
+// throws passes on only after every part that began has ended.
+TEST(LineRangesTest, WorkBesideARoundRunsOnTheCallingThread) {
+  for (const int allowed : {-1, 0, 2}) {
+    std::optional<ThreadStartFailuresForTesting> failures;
+    if (allowed >= 0) failures.emplace(allowed);
+    for (const bool throws : {false, true}) {
+      LineWorkers workers;
+      std::vector<int> seen(101, 0);
+      std::thread::id beside_thread;
+      int beside_runs = 0;
+      const auto run = [&] {
+        ForEachLineRange(
+            workers, 1, 100, 8,
+            [&](int, int first, int last) {
+              for (int k = first; k <= last; ++k) ++seen[static_cast<std::size_t>(k)];
+            },
+            [&] {
+              beside_thread = std::this_thread::get_id();
+              ++beside_runs;
+              if (throws) throw std::runtime_error("beside");
+            });
+      };
+      if (throws) {
+        EXPECT_THROW(run(), std::runtime_error) << allowed;
+        // Parts not begun when it threw are given up; those that began have ended.
+        for (int k = 1; k <= 100; ++k) EXPECT_LE(seen[static_cast<std::size_t>(k)], 1);
+      } else {
+        run();
+        for (int k = 1; k <= 100; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
+      }
+      EXPECT_EQ(beside_runs, 1);
+      EXPECT_EQ(beside_thread, std::this_thread::get_id());
+    }
   }
 }
 
@@ -111,8 +149,8 @@ TEST(LineRangesTest, WorkersStartOnlyWhereTheAddressSpaceLimitLeavesTheReserve) 
     rlimit limit;
     getrlimit(RLIMIT_AS, &limit);
     for (const bool roomy : {false, true}) {
-      const std::size_t room = roomy ? kThreadStartReserve + (std::size_t{64} << 20)
-                                     : kThreadStartReserve / 2;
+      const std::size_t room =
+          roomy ? kThreadStartReserve + (std::size_t{64} << 20) : kThreadStartReserve / 2;
       limit.rlim_cur = AddressSpaceInUse() + room;
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
       LineWorkers workers;

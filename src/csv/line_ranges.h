@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 
 #include "platform/threads.h"
 
@@ -32,17 +33,22 @@ class LineWorkers : public WorkerPool {
 /// calls work(part, first_line, last_line) for each, spread over the calling thread and the
 /// workers (all on the calling thread where no worker can start: the parts are independent);
 /// returns when all are done. `work` must not throw: a part records its own failure, so that
-/// the caller can report the one of the earliest part.
+/// the caller can report the one of the earliest part. `beside`, where given, runs on the
+/// calling thread meanwhile (WorkerPool::Run).
 template <typename Work>
-void ForEachLineRange(LineWorkers& workers, int first, int last, int parts, Work&& work) {
+void ForEachLineRange(LineWorkers& workers, int first, int last, int parts, Work&& work,
+                      const std::function<void()>& beside = nullptr) {
   const int count = last - first + 1;
   parts = std::clamp(parts, 1, std::max(1, count));
-  workers.Run(parts, [&](int part) {
-    const int begin = first + static_cast<int>(static_cast<long long>(count) * part / parts);
-    const int end =
-        first + static_cast<int>(static_cast<long long>(count) * (part + 1) / parts) - 1;
-    work(part, begin, end);
-  });
+  workers.Run(
+      parts,
+      [&](int part) {
+        const int begin = first + static_cast<int>(static_cast<long long>(count) * part / parts);
+        const int end =
+            first + static_cast<int>(static_cast<long long>(count) * (part + 1) / parts) - 1;
+        work(part, begin, end);
+      },
+      beside);
 }
 
 }  // namespace csv2kvn

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "csv/line_ranges.h"
 #include "export/cell_format.h"
@@ -14,13 +16,19 @@ namespace {
 
 constexpr std::size_t kExtensionBytes = 4;
 
-// Records are made and written in batches of 1 MiB (16 units of line work), the size of the
-// export file's buffer.
+// Body records are made and written in batches of 1 MiB (16 units of line work).
 std::size_t BatchBytes(const LineTable& table) { return 16 * table.limits().part_unit; }
 
-// A ReplacementFile-like sink that collects the content in memory.
+// The buffer of the records before the body, and of the closing record, of the export file.
+constexpr std::size_t kSmallRecordsBuffer = std::size_t{64} << 10;
+
+// A ReplacementFile-like sink that collects the content in memory; a batch of body records is
+// made in place.
 class StringOut {
  public:
+  char* BatchRoom(std::size_t size) { return Extend(size); }
+  void WriteBatch(const char*, std::size_t) {}
+
   /// The whole content's room at once: growing by doubling would hold the old and the new
   /// buffer together, up to three times the content, at the end.
   void Reserve(std::uint64_t size) { content_.reserve(static_cast<std::size_t>(size)); }
@@ -33,6 +41,33 @@ class StringOut {
 
  private:
   std::string content_;
+};
+
+// The export file as a sink of batches: two buffers taken in turn, so that the workers fill one
+// batch while the calling thread writes the one before (its copy into the system's cache).
+class BatchedFile {
+ public:
+  explicit BatchedFile(ReplacementFile& file) : file_(file) {}
+  char* Extend(std::size_t size) { return file_.Extend(size); }
+  void Append(std::string_view bytes) { file_.Append(bytes); }
+  char* BatchRoom(std::size_t size) {
+    Buffer& buffer = buffers_[next_++ % 2];
+    if (buffer.capacity < size) {
+      buffer.data = std::make_unique_for_overwrite<char[]>(size);  // each byte is filled
+      buffer.capacity = size;
+    }
+    return buffer.data.get();
+  }
+  void WriteBatch(const char* data, std::size_t size) { file_.WriteThrough(data, size); }
+
+ private:
+  struct Buffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+  };
+  ReplacementFile& file_;
+  Buffer buffers_[2];
+  unsigned next_ = 0;
 };
 
 template <typename Out>
@@ -66,27 +101,37 @@ void WriteLineRecord(Out& out, kvn::RecordType type, const LineTable& table, int
 }
 
 // The body records of lines `first` to `last`, which all have the same size and so a place in
-// the file known in advance: they are made in batches of the size of the output's buffer, each
-// batch's records filled on several cores at once and the batch then written as one piece, from
-// a buffer the output reuses.
+// the file known in advance: they are made in batches, each batch's records filled on several
+// cores at once while the calling thread writes the batch before.
 template <typename Out>
 void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, int first, int last,
                       const Measurement& measurement, std::size_t record_length) {
   const std::size_t batch_bytes = BatchBytes(table);
   const std::size_t record_size = record_length + kvn::kFrameSize;
   const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
+  const char* made = nullptr;  // the batch made in the round before, not yet written
+  std::size_t made_size = 0;
+  const std::function<void()> write_made = [&] {
+    if (made != nullptr) out.WriteBatch(made, made_size);
+  };
   for (int begin = first; begin <= last; begin += lines_per_batch) {
     const int end = std::min(last, begin + lines_per_batch - 1);
-    char* batch = out.Extend(static_cast<std::size_t>(end - begin + 1) * record_size);
-    const int parts =
-        PartsFor(static_cast<std::size_t>(end - begin + 1) * record_size, batch_bytes / 8);
-    ForEachLineRange(workers, begin, end, parts, [&](int, int part_first, int part_last) {
-      for (int k = part_first; k <= part_last; ++k) {
-        FillLineRecord(kvn::kBodyRecord, table, k, measurement, record_length,
-                       batch + static_cast<std::size_t>(k - begin) * record_size);
-      }
-    });
+    const std::size_t size = static_cast<std::size_t>(end - begin + 1) * record_size;
+    char* batch = out.BatchRoom(size);
+    const int parts = PartsFor(size, batch_bytes / 8);
+    ForEachLineRange(
+        workers, begin, end, parts,
+        [&](int, int part_first, int part_last) {
+          for (int k = part_first; k <= part_last; ++k) {
+            FillLineRecord(kvn::kBodyRecord, table, k, measurement, record_length,
+                           batch + static_cast<std::size_t>(k - begin) * record_size);
+          }
+        },
+        write_made);
+    made = batch;
+    made_size = size;
   }
+  write_made();
 }
 
 }  // namespace
@@ -115,8 +160,7 @@ std::uint64_t ExportFileSize(int line_count, int record_length) {
 
 template <typename Out>
 void WriteExportContent(Out& out, LineWorkers& workers, std::string_view source_stem,
-                        const LineTable& table, const Measurement& measurement,
-                        int record_length) {
+                        const LineTable& table, const Measurement& measurement, int record_length) {
   const std::size_t body = static_cast<std::size_t>(record_length);
   const ColumnWidths& widths = measurement.column_widths;
   const int line_count = table.LineCount();
@@ -146,8 +190,9 @@ void WriteExportFile(FileSystem& file_system, const Path& export_path,
                      std::string_view source_stem, const LineTable& table,
                      const Measurement& measurement, int record_length, LineWorkers& workers) {
   ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
-                       ExportMark(), BatchBytes(table));
-  WriteExportContent(file, workers, source_stem, table, measurement, record_length);
+                       ExportMark(), kSmallRecordsBuffer);
+  BatchedFile batches(file);
+  WriteExportContent(batches, workers, source_stem, table, measurement, record_length);
   file.Commit();
 }
 

@@ -54,6 +54,12 @@ void ReplacementFile::Append(std::string_view bytes) {
   if (!bytes.empty()) std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
 }
 
+void ReplacementFile::WriteThrough(const char* data, std::size_t size) {
+  if (used_ > 0) Write(buffer_.data.get(), used_);
+  used_ = 0;
+  if (size > 0) Write(data, size);
+}
+
 void ReplacementFile::Commit() {
   if (used_ > 0) Write(buffer_.data.get(), used_);
   used_ = 0;

@@ -50,6 +50,10 @@ class ReplacementFile {
   /// Appends `bytes` to the content.
   void Append(std::string_view bytes);
 
+  /// Appends the `size` bytes at `data`, the caller's own buffer, written from there without a
+  /// copy, after what is buffered. Throws IoFailure.
+  void WriteThrough(const char* data, std::size_t size);
+
   /// Writes what is buffered, syncs and closes the file, moves it over `path` and syncs the
   /// folder. Throws IoFailure before the move, NotDurableFailure when the folder's sync fails.
   void Commit();

@@ -32,12 +32,17 @@ WorkerPool::~WorkerPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
+void WorkerPool::Run(int parts, const std::function<void(int)>& part) { Run(parts, part, nullptr); }
+
+void WorkerPool::Run(int parts, const std::function<void(int)>& part,
+                     const std::function<void()>& beside) {
   if (parts <= 1) {
+    if (beside) beside();
     if (parts == 1) part(0);
     return;
   }
-  StartWorkers(static_cast<std::size_t>(parts - 1));
+  // While the calling thread is busy beside them, the workers may take every part.
+  StartWorkers(static_cast<std::size_t>(beside ? parts : parts - 1));
   std::unique_lock<std::mutex> lock(mutex_);
   part_ = &part;
   parts_ = parts;
@@ -45,13 +50,27 @@ void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
   parts_done_ = 0;
   work_ready_.notify_all();
   std::exception_ptr failure;
+  if (beside) {
+    lock.unlock();
+    try {
+      beside();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+  }
   try {
-    RunParts(lock);
+    if (!failure) RunParts(lock);
   } catch (...) {
     // The workers may still run parts of this round: the failure waits for them.
     failure = std::current_exception();
     if (!lock.owns_lock()) lock.lock();
     parts_done_ += 1 + (parts_ - next_part_);  // this part, and those not begun: given up
+    next_part_ = parts_;
+  }
+  if (failure && next_part_ < parts_) {
+    // beside failed: the parts not begun are given up.
+    parts_done_ += parts_ - next_part_;
     next_part_ = parts_;
   }
   round_done_.wait(lock, [this] { return parts_done_ == parts_; });

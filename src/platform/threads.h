@@ -87,6 +87,12 @@ class WorkerPool {
   /// what it throws on the calling thread passes on once the round is over.
   void Run(int parts, const std::function<void(int)>& part);
 
+  /// Run, with `beside` run on the calling thread while the workers take the first parts: work
+  /// of its own that overlaps theirs (the writing of what the round before made). With one part
+  /// or no worker, `beside` runs first and then the parts. What `beside` throws passes on once
+  /// the round is over.
+  void Run(int parts, const std::function<void(int)>& part, const std::function<void()>& beside);
+
   /// The workers running now, for the tests.
   std::size_t WorkerCount() const;
 
