@@ -92,7 +92,9 @@ Expected InMemory(const std::string& csv) {
     if (ExportFileSize(table.LineCount(), record_length) > kMaxExportBytes) {
       return {std::nullopt, std::nullopt, true};
     }
-    return {BuildExportFile("in", table, measurement, record_length, csv2kvn::testing::SharedWorkers()), std::nullopt};
+    return {
+        BuildExportFile("in", table, measurement, record_length, csv2kvn::testing::SharedWorkers()),
+        std::nullopt};
   } catch (const ModelLimitFailure& failure) {
     return {std::nullopt, failure};
   }

@@ -208,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int record_length = ComputeRecordLength(measurement.column_widths, measurement.field_count);
   FUZZ_CHECK(record_length % 2 == 0);
-  const std::string out = BuildExportFile(kSourceStem, table, measurement, record_length, csv2kvn::testing::SharedWorkers());
+  const std::string out = BuildExportFile(kSourceStem, table, measurement, record_length,
+                                          csv2kvn::testing::SharedWorkers());
   CheckFrames(out, table.LineCount(), record_length);
   FUZZ_CHECK(out == ExpectedExport(lines, widths, field_count));
   return 0;

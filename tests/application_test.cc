@@ -22,8 +22,8 @@
 #include "fake_toolkit.h"
 #include "fault_injecting_file_system.h"
 #include "job/report.h"
-#include "test_util.h"
 #include "shared_workers.h"
+#include "test_util.h"
 
 namespace csv2kvn {
 namespace {
@@ -86,9 +86,10 @@ TEST_F(ApplicationTest, ConvertsTheChosenFile) {
 
   const LineTable table = MakeLineTable({"name,price", "apple,120"});
   const Measurement measurement = MeasureColumns(table, testing::SharedWorkers());
-  EXPECT_EQ(fs.files[kExportPath], BuildExportFile("fruit", table, measurement,
-                                                   ComputeRecordLength(measurement.column_widths,
-                                                                       measurement.field_count), testing::SharedWorkers()));
+  EXPECT_EQ(fs.files[kExportPath],
+            BuildExportFile("fruit", table, measurement,
+                            ComputeRecordLength(measurement.column_widths, measurement.field_count),
+                            testing::SharedWorkers()));
   EXPECT_TRUE(toolkit.box_texts.empty());
   EXPECT_EQ(fs.open_files(), 0);
 }

@@ -7,8 +7,8 @@
 
 #include "csv/column_measure.h"
 #include "export/vector_cell.h"
-#include "test_util.h"
 #include "shared_workers.h"
+#include "test_util.h"
 
 namespace csv2kvn {
 namespace {

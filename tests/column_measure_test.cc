@@ -8,9 +8,9 @@
 
 #include "csv/model_limits.h"
 #include "many_lines.h"
+#include "shared_workers.h"
 #include "split_cases.h"
 #include "test_util.h"
-#include "shared_workers.h"
 
 namespace csv2kvn {
 namespace {
@@ -44,7 +44,8 @@ TEST(MeasureColumnsTest, WidestValueOverAllLinesAndRecordLength) {
   EXPECT_EQ(m.field_count, 2);
   EXPECT_EQ(ComputeRecordLength(m.column_widths, m.field_count), 6);
 
-  const Measurement quoted = MeasureColumns(MakeLineTable({Q("a,Qb,cQ")}), testing::SharedWorkers());
+  const Measurement quoted =
+      MeasureColumns(MakeLineTable({Q("a,Qb,cQ")}), testing::SharedWorkers());
   EXPECT_EQ(quoted.field_count, 3);
   EXPECT_EQ(ComputeRecordLength(quoted.column_widths, quoted.field_count), 4);  // 1 + 3 + 0
 
@@ -69,7 +70,8 @@ ModelLimitFailure::Limit RefusalOf(const std::vector<std::string>& lines, std::s
 
 TEST(MeasureColumnsTest, RefusesColumnsAndWidthsBeyondTheModel) {
   std::string columns_100(99, ',');  // 100 columns
-  const Measurement full = MeasureColumns(MakeLineTable({columns_100 + "x", columns_100 + ","}), testing::SharedWorkers());
+  const Measurement full = MeasureColumns(MakeLineTable({columns_100 + "x", columns_100 + ","}),
+                                          testing::SharedWorkers());
   EXPECT_EQ(full.field_count, 100);
   // The trailing comma's empty value gets column 101 in the writing pass, of width 0.
   EXPECT_EQ(SplitLine(columns_100 + ",").back().first, 101);
@@ -79,14 +81,18 @@ TEST(MeasureColumnsTest, RefusesColumnsAndWidthsBeyondTheModel) {
   EXPECT_EQ(RefusalOf({"a", columns_100 + ",x"}, &message), ModelLimitFailure::Limit::kColumns);
   EXPECT_EQ(message, "2");  // names the line
   // A quoted field closed by the last byte counts one column more than the line has fields.
-  EXPECT_EQ(MeasureColumns(MakeLineTable({std::string(98, ',') + Q("Qx,yQ")}), testing::SharedWorkers()).field_count, 100);
+  EXPECT_EQ(
+      MeasureColumns(MakeLineTable({std::string(98, ',') + Q("Qx,yQ")}), testing::SharedWorkers())
+          .field_count,
+      100);
   EXPECT_EQ(RefusalOf({std::string(99, ',') + Q("Qx,yQ")}, &message),
             ModelLimitFailure::Limit::kColumns);
 
   const std::string widest(kMaxWidth, 'x');
-  EXPECT_EQ(
-      MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")}), testing::SharedWorkers()).column_widths[1],
-      kMaxWidth);
+  EXPECT_EQ(MeasureColumns(MakeLineTable({"a," + widest, Q("Q" + widest + "Q,x")}),
+                           testing::SharedWorkers())
+                .column_widths[1],
+            kMaxWidth);
   EXPECT_EQ(RefusalOf({"a,b", "a," + widest + "x"}, &message), ModelLimitFailure::Limit::kWidth);
   EXPECT_EQ(message, "2");
   // A last field is measured raw: its enclosing quotes count.

@@ -27,8 +27,8 @@
 #include "job/report.h"
 #include "platform/failure.h"
 #include "platform/path_syntax.h"
-#include "scratch_folder.h"
 #include "real_file_system.h"
+#include "scratch_folder.h"
 #include "shared_workers.h"
 
 namespace csv2kvn {
@@ -184,10 +184,10 @@ TEST(FaultInjection, ABrokenPipeWhileReadingEndsTheInput) {
   LineTable first_read;
   CutLines(SourceBytes().substr(0, run.fs.max_read_size), first_read, testing::SharedWorkers());
   const Measurement measurement = MeasureColumns(first_read, testing::SharedWorkers());
-  EXPECT_EQ(
-      run.files.files[FakeConversion::kExport],
-      BuildExportFile("in", first_read, measurement,
-                      ComputeRecordLength(measurement.column_widths, measurement.field_count), testing::SharedWorkers()));
+  EXPECT_EQ(run.files.files[FakeConversion::kExport],
+            BuildExportFile("in", first_read, measurement,
+                            ComputeRecordLength(measurement.column_widths, measurement.field_count),
+                            testing::SharedWorkers()));
   EXPECT_EQ(run.files.files.size(), 2u);
   EXPECT_EQ(run.files.open_files(), 0);
 }

@@ -233,7 +233,7 @@ TEST(InputChecksTest, TheLfWarningOnlyForAFileWithLfAndNoCr) {
 // The look of UTF-8, made while the lines are measured in parts: valid UTF-8 beyond ASCII in
 // some line, and no line beyond ASCII that is not UTF-8, wherever the lines fall in the parts.
 TEST(InputChecksTest, LooksLikeUtf8WhenEveryLineBeyondAsciiIsUtf8) {
-  const std::string utf8 = "\xef\xbd\xb1,x";  // ｱ
+  const std::string utf8 = "\xef\xbd\xb1,x";   // ｱ
   const std::string cp932 = "\x95\x69,x";      // 品
   const std::string cut_short = "\xe5\x93,x";  // two bytes of three
   struct Case {
@@ -241,13 +241,8 @@ TEST(InputChecksTest, LooksLikeUtf8WhenEveryLineBeyondAsciiIsUtf8) {
     bool looks;
   };
   std::vector<Case> cases = {
-      {{}, false},
-      {{"a,b", "c"}, false},
-      {{utf8}, true},
-      {{"a", utf8, "b"}, true},
-      {{cp932}, false},
-      {{utf8, cut_short}, false},
-      {{"\xff"}, false},
+      {{}, false},      {{"a,b", "c"}, false},      {{utf8}, true},    {{"a", utf8, "b"}, true},
+      {{cp932}, false}, {{utf8, cut_short}, false}, {{"\xff"}, false},
   };
   // Many lines, so that they are measured in several parts, with one line of another kind at
   // the start, in the middle or at the end.
@@ -268,10 +263,11 @@ TEST(InputChecksTest, LooksLikeUtf8WhenEveryLineBeyondAsciiIsUtf8) {
     CutLines(bytes, table, testing::SharedWorkers());
     const std::vector<InputWarning> warnings =
         InputWarnings(table, MeasureColumns(table, testing::SharedWorkers()));
-    const bool looks = std::find(warnings.begin(), warnings.end(),
-                                 InputWarning::kLooksLikeUtf8) != warnings.end();
+    const bool looks =
+        std::find(warnings.begin(), warnings.end(), InputWarning::kLooksLikeUtf8) != warnings.end();
     EXPECT_EQ(looks, test.looks) << test.lines.size() << " lines, from "
-                                 << ::testing::PrintToString(test.lines.empty() ? "" : test.lines[0]);
+                                 << ::testing::PrintToString(test.lines.empty() ? ""
+                                                                                : test.lines[0]);
   }
 }
 

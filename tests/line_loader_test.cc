@@ -10,8 +10,8 @@
 #include "fake_file_system.h"
 #include "fault_injecting_file_system.h"
 #include "platform/failure.h"
-#include "scratch_folder.h"
 #include "real_file_system.h"
+#include "scratch_folder.h"
 #include "shared_workers.h"
 
 namespace csv2kvn {
@@ -272,7 +272,7 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   inputs.push_back(large.substr(0, large.size() / 2) + "\x1a" + large.substr(large.size() / 2));
   inputs.push_back(large + "\x1a" + "after\r\n");
   inputs.push_back(large.substr(0, 1000) + "\x1a" + large);
-  inputs.push_back(std::string(std::size_t{3} << 20, '\r'));        // too many lines, from the start
+  inputs.push_back(std::string(std::size_t{3} << 20, '\r'));  // too many lines, from the start
   inputs.push_back(large + std::string(std::size_t{1} << 20, '\r'));  // too many lines at the end
   std::string too_long = large;
   too_long.insert(too_long.size() / 3, std::string(kMaxLineBytes + 1, 'x'));
@@ -285,7 +285,8 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
     const Outcome mapped = OutcomeOf([&](LineTable& table) {
       LoadLines(RealFileSystem(), scratch.Path("in.csv"), table, testing::SharedWorkers());
     });
-    const Outcome in_memory = OutcomeOf([&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
+    const Outcome in_memory =
+        OutcomeOf([&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
     EXPECT_TRUE(mapped == in_memory)
         << bytes.size() << " bytes: " << mapped.lines.size() << " lines or refusal "
         << mapped.refused_limit << " at " << mapped.refused_line << ", against "
@@ -357,10 +358,10 @@ TEST(LoadLinesTest, CuttingInPartsEqualsOnePass) {
           limits, [&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
       EXPECT_TRUE(in_parts == one_pass)
           << ::testing::PrintToString(bytes.substr(0, 400)) << " max lines " << max_lines << ": "
-          << in_parts.outcome.lines.size() << " lines or refusal "
-          << in_parts.outcome.refused_limit << " at " << in_parts.outcome.refused_line
-          << ", against " << one_pass.outcome.lines.size() << " lines or refusal "
-          << one_pass.outcome.refused_limit << " at " << one_pass.outcome.refused_line;
+          << in_parts.outcome.lines.size() << " lines or refusal " << in_parts.outcome.refused_limit
+          << " at " << in_parts.outcome.refused_line << ", against "
+          << one_pass.outcome.lines.size() << " lines or refusal " << one_pass.outcome.refused_limit
+          << " at " << one_pass.outcome.refused_line;
     }
   }
 }

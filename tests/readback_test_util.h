@@ -27,7 +27,8 @@ inline std::string ExportOf(const std::string& csv,
   CutLines(csv, table, testing::SharedWorkers());
   const Measurement m = MeasureColumns(table, testing::SharedWorkers());
   return BuildExportFile(SourceStem(FileNamePart(source_path, kCp932WindowsSyntax)), table, m,
-                         ComputeRecordLength(m.column_widths, m.field_count), testing::SharedWorkers());
+                         ComputeRecordLength(m.column_widths, m.field_count),
+                         testing::SharedWorkers());
 }
 
 /// A file of tests/data.

@@ -77,7 +77,8 @@ inline std::string ExportOf(const std::string& csv, std::string_view stem) {
   LineTable table;
   CutLines(csv, table, testing::SharedWorkers());
   const Measurement m = MeasureColumns(table, testing::SharedWorkers());
-  return BuildExportFile(stem, table, m, ComputeRecordLength(m.column_widths, m.field_count), testing::SharedWorkers());
+  return BuildExportFile(stem, table, m, ComputeRecordLength(m.column_widths, m.field_count),
+                         testing::SharedWorkers());
 }
 
 }  // namespace csv2kvn::testing

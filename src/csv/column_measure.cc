@@ -66,11 +66,11 @@ std::size_t MeasureLine(std::string_view line, int line_number, Measurement& mea
   int column = 1;
   std::uint8_t* next_step = steps;
   const std::size_t rest = CutCommaEndedFields(line, [&](std::size_t width, std::size_t step) {
-        UpdateColumn(measurement, line_number, column, width);
-        ++column;
-        // A measured field is at most kMaxWidth + 2 bytes, so its step fits a byte.
-        *next_step++ = static_cast<std::uint8_t>(step);
-      });
+    UpdateColumn(measurement, line_number, column, width);
+    ++column;
+    // A measured field is at most kMaxWidth + 2 bytes, so its step fits a byte.
+    *next_step++ = static_cast<std::uint8_t>(step);
+  });
   if (rest < line.size()) UpdateColumn(measurement, line_number, column, line.size() - rest);
   if (column > kMaxColumns) throw TooManyColumns(line_number);
   if (column > measurement.field_count) measurement.field_count = column;

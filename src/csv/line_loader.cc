@@ -264,7 +264,7 @@ class LineTableBuilder {
   std::unique_ptr<MappedFile> mapped_;  // the whole input, where the file is mapped
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  std::size_t next_ = 0;  // where the next line begins
+  std::size_t next_ = 0;      // where the next line begins
   std::size_t mark_ = kNone;  // where the first 0x1A is, once found
   std::vector<LineTable::Span> spans_;
 };
@@ -277,8 +277,8 @@ namespace {
 // front. A file of unknown size, or one that turns out longer than it said, goes on in growing
 // chunks.
 template <typename Sink>
-void ReadInput(FileSystem& file_system, FileHandle file, const Path& path,
-               std::uint64_t size_hint, std::size_t max_model_bytes, Sink& sink) {
+void ReadInput(FileSystem& file_system, FileHandle file, const Path& path, std::uint64_t size_hint,
+               std::size_t max_model_bytes, Sink& sink) {
   sink.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_hint, max_model_bytes)) + 1);
   bool sized = size_hint > 0 && size_hint <= max_model_bytes;
   std::uint64_t left = size_hint;

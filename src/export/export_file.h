@@ -29,9 +29,9 @@ ContentMark ExportMark();
 /// `source_stem` in its title record, the body records of a large table made on `workers`.
 /// The new content goes to a temporary file beside it that replaces the earlier export file
 /// only when it is complete and closed. Throws IoFailure.
-void WriteExportFile(FileSystem& file_system, const Path& export_path,
-                     std::string_view source_stem, const LineTable& table,
-                     const Measurement& measurement, int record_length, LineWorkers& workers);
+void WriteExportFile(FileSystem& file_system, const Path& export_path, std::string_view source_stem,
+                     const LineTable& table, const Measurement& measurement, int record_length,
+                     LineWorkers& workers);
 
 /// The export file's content in memory, as WriteExportFile writes it.
 std::string BuildExportFile(std::string_view source_stem, const LineTable& table,

@@ -25,8 +25,7 @@ void LoadSource(FileSystem& file_system, const Path& source, const ConversionOpt
 
 // The title names the file by its bytes (on Windows "?" for each character beyond the code
 // page), and standard input by nothing.
-std::string StemOf(const Path& source, const PathSyntax& syntax,
-                   const ConversionOptions& options) {
+std::string StemOf(const Path& source, const PathSyntax& syntax, const ConversionOptions& options) {
   if (options.source_stem) return *options.source_stem;
   if (IsStandardStream(source)) return {};
   return std::string(SourceStem(FileNameToCp932(FileNamePart(source.bytes(), syntax))));
@@ -36,8 +35,7 @@ void CheckSourcePath(const Path& source) {
   if (source.bytes().size() > kMaxPathBytes) throw SourcePathTooLong(source.bytes().size());
 }
 
-ConversionSummary Measure(const LineTable& table, LineWorkers& workers,
-                          Measurement* measurement) {
+ConversionSummary Measure(const LineTable& table, LineWorkers& workers, Measurement* measurement) {
   *measurement = MeasureColumns(table, workers);
   ConversionSummary summary;
   summary.line_count = table.LineCount();
