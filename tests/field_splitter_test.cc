@@ -12,6 +12,7 @@
 namespace csv2kvn {
 namespace {
 
+using testing::FindQuotedFieldEnd;
 using testing::kSplitCases;
 using testing::Q;
 using testing::SplitCase;

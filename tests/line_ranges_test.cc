@@ -107,7 +107,7 @@ TEST(LineRangesTest, OnePoolStartsItsThreadsOnceForEveryRound) {
       });
     }
     for (int k = 1; k <= 1000; ++k) ASSERT_EQ(seen[static_cast<std::size_t>(k)], 1) << allowed;
-    EXPECT_EQ(workers.WorkerCount(), static_cast<std::size_t>(allowed));
+    EXPECT_EQ(failures.started(), allowed);
   }
 }
 
@@ -153,11 +153,12 @@ TEST(LineRangesTest, WorkersStartOnlyWhereTheAddressSpaceLimitLeavesTheReserve) 
           roomy ? kThreadStartReserve + (std::size_t{64} << 20) : kThreadStartReserve / 2;
       limit.rlim_cur = AddressSpaceInUse() + room;
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+      const ThreadStartFailuresForTesting counted(1000);
       LineWorkers workers;
       std::vector<int> seen(8, 0);
       workers.Run(8, [&](int part) { ++seen[static_cast<std::size_t>(part)]; });
       if (std::count(seen.begin(), seen.end(), 1) != 8) failed |= 1;
-      if ((workers.WorkerCount() > 0) != roomy) failed |= roomy ? 2 : 4;
+      if ((counted.started() > 0) != roomy) failed |= roomy ? 2 : 4;
     }
     _exit(failed);
   }

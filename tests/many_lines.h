@@ -7,7 +7,7 @@
 
 namespace csv2kvn::testing {
 
-// About 12 MiB of lines of varied shape: numbers, words, quoted fields with commas, short lines.
+// About 3.8 MB of lines of varied shape: numbers, words, quoted fields with commas, short lines.
 inline std::vector<std::string> ManyLines() {
   std::mt19937 random(7);
   std::vector<std::string> lines;

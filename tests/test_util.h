@@ -63,13 +63,26 @@ inline std::string FrameRecord(kvn::RecordType type, std::string_view body) {
   return record;
 }
 
-/// The (column index, field value) pairs that SplitLineForWriting yields for `line`.
+/// SplitLineForWriting, the writing pass over `line` cut as the measuring pass cuts it: the
+/// (column index, field value) pairs, column indexes 1, 2, 3 and so on.
 inline std::vector<std::pair<int, std::string>> SplitLine(std::string_view line) {
   std::vector<std::pair<int, std::string>> values;
-  SplitLineForWriting(line, [&](int column, std::string_view value) {
+  SplitCutLine(line, CutSteps(line), [&](int column, std::string_view value) {
     values.emplace_back(column, std::string(value));
   });
   return values;
+}
+
+/// FindQuotedFieldEnd at the comma of 1-based position `comma` of `line`: the position at which
+/// the field ends; `comma` itself where no comma stands there or after it.
+inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
+  const LineCommas commas(line);
+  const std::size_t* from = commas.begin();
+  while (from != commas.end() && *from + 1 < comma) ++from;
+  if (from == commas.end()) return comma;
+  std::size_t end;
+  csv2kvn::FindQuotedFieldEnd(line, from, commas.end(), end);
+  return end;
 }
 
 /// The export of the CSV bytes `csv`, with `stem` in the title record.

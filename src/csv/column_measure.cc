@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "csv/comma_scanner.h"
 #include "csv/field_splitter.h"
+#include "csv/line_commas.h"
 #include "csv/line_ranges.h"
 #include "csv/vector_unit.h"
 #include "platform/text.h"
@@ -13,14 +13,18 @@
 namespace csv2kvn {
 namespace {
 
-// True when every byte of `line` is below 0x80, 16 bytes at a time.
+// A part of the measuring per 4 units of line work (256 KiB): some 20 instructions a byte, worth
+// a thread's wake-up from far less, but the parts' results are merged on the calling thread.
+constexpr std::size_t kMeasurePartUnits = 4;
+
+// True when every byte of `line` is below 0x80, a register's bytes at a time.
 bool IsAscii(std::string_view line) {
   const char* bytes = line.data();
   std::size_t i = 0;
   const std::size_t length = line.size();
 #ifdef CSV2KVN_SSE2
   __m128i any = _mm_setzero_si128();
-  for (; length - i >= 16; i += 16) {
+  for (; length - i >= kVectorBytes; i += kVectorBytes) {
     any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
   }
   if (_mm_movemask_epi8(any) != 0) return false;
@@ -88,7 +92,7 @@ Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
   // Lines measure independently: large files are measured in parts on several cores and the
   // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
   // refused line of the file, as a single pass would find it.
-  const int parts = PartsFor(table.ByteSize(), 4 * table.limits().part_unit);
+  const int parts = PartsFor(table.ByteSize(), kMeasurePartUnits * table.limits().part_unit);
   std::vector<Measurement> partial(static_cast<std::size_t>(parts));
   std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
   Measurement measurement;

@@ -1,5 +1,9 @@
-// Cutting lines into comma-separated fields. Positions are 1-based byte positions in the line,
-// as the cutting rules count them; nothing is decoded.
+// Cutting lines into comma-separated fields; nothing is decoded. What runs: the measuring pass
+// cuts each line with CutCommaEndedFields, which steps from comma to comma of the line's
+// LineCommas and keeps each field's step (FieldCuts); the writing pass reads the values from
+// those steps with SplitCutLine, or from CutSteps for a line the measuring pass did not cut. The
+// rules in their plain form, one field at a time and by 1-based positions, are the fuzzers'
+// reference (fuzz/reference_model.h); tests/test_util.h states these in the rules' terms.
 #pragma once
 
 #include <cstddef>
@@ -7,13 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/comma_scanner.h"
+#include "csv/csv_bytes.h"
+#include "csv/line_commas.h"
 #include "csv/vector_unit.h"
 
 namespace csv2kvn {
-
-inline constexpr char kComma = ',';
-inline constexpr char kQuote = '"';
 
 /// Whether the comma at 0-based index `comma` of `line` may close a quoted field: a double quote
 /// comes right before it.
@@ -40,18 +42,6 @@ inline const std::size_t* FindQuotedFieldEnd(std::string_view line, const std::s
   }
   end = *comma + 1;
   return comma + 1;
-}
-
-/// FindQuotedFieldEnd at the comma of 1-based position `comma` of `line`: the position at which
-/// the field ends; `comma` itself where no comma stands there or after it.
-inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
-  const LineCommas commas(line);
-  const std::size_t* from = commas.begin();
-  while (from != commas.end() && *from + 1 < comma) ++from;
-  if (from == commas.end()) return comma;
-  std::size_t end;
-  FindQuotedFieldEnd(line, from, commas.end(), end);
-  return end;
 }
 
 /// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
@@ -156,13 +146,6 @@ CSV2KVN_ALWAYS_INLINE inline void SplitCutLine(std::string_view line, const Step
     last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
   }
   visit(column, last);
-}
-
-/// SplitLineForWriting, the writing pass over one line: calls visit(column, value) for each
-/// field value in order, with column indexes 1, 2, 3 and so on. The value is a view into `line`.
-template <typename Visit>
-void SplitLineForWriting(std::string_view line, Visit&& visit) {
-  SplitCutLine(line, CutSteps(line), visit);
 }
 
 }  // namespace csv2kvn

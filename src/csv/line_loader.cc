@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "csv/csv_bytes.h"
 #include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "csv/vector_unit.h"
@@ -14,14 +15,11 @@
 namespace csv2kvn {
 namespace {
 
-constexpr char kCr = 0x0D;
-constexpr char kLf = 0x0A;
-constexpr char kEndOfFileMark = 0x1A;
-
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The index of the first CR or 0x1A in bytes[from, to), or kNone: either ends a line, so one
-// pass over the input finds both, 64 bytes at a time.
+// pass over the input finds both, a block (kBlockBytes) at a time, then the register that holds
+// the first.
 std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
 #ifdef CSV2KVN_SSE2
   const __m128i cr = _mm_set1_epi8(kCr);
@@ -30,12 +28,14 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     return _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, mark));
   };
-  for (; to - from >= 64; from += 64) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(ends(from), ends(from + 16)),
-                                     _mm_or_si128(ends(from + 32), ends(from + 48)));
+  static_assert(kBlockBytes == 4 * kVectorBytes);
+  for (; to - from >= kBlockBytes; from += kBlockBytes) {
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(ends(from), ends(from + kVectorBytes)),
+                     _mm_or_si128(ends(from + 2 * kVectorBytes), ends(from + 3 * kVectorBytes)));
     if (_mm_movemask_epi8(any) != 0) break;
   }
-  for (; to - from >= 16; from += 16) {
+  for (; to - from >= kVectorBytes; from += kVectorBytes) {
     if (const int hits = _mm_movemask_epi8(ends(from))) {
       return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
     }
@@ -47,9 +47,13 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
   return kNone;
 }
 
-// The input whole in memory is cut in a part per so many bytes: the search for line ends reads
-// some 16 bytes per instruction, so a part is worth waking a thread for only from a few MiB.
-std::size_t CutPartBytes(const ConversionLimits& limits) { return 32 * limits.part_unit; }
+// The input whole in memory is cut in a part per 32 units of line work (2 MiB): the search for
+// line ends reads a register's bytes per few instructions, so a part is worth waking a thread
+// for only from a few MiB.
+constexpr std::size_t kCutPartUnits = 32;
+std::size_t CutPartBytes(const ConversionLimits& limits) {
+  return kCutPartUnits * limits.part_unit;
+}
 
 constexpr std::size_t kMinReadSize = std::size_t{64} << 10;
 constexpr std::size_t kMaxReadSize = std::size_t{16} << 20;

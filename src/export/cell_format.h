@@ -1,4 +1,8 @@
 // The bodies of the heading and body records: one cell per field value, as wide as its column.
+// What runs: BuildRecordBody for a table's line, which places each value with PlaceVectorCell
+// (export/vector_cell.h) and, where that declines (a value at the input's end, a cell past the
+// record length, no vector unit), by the byte-wise rule that FormatCell states. FormatCell and
+// BuildRecordBody over a line alone are that rule in its plain form, the tests' reference.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +17,13 @@ namespace csv2kvn {
 /// alone: "-", "," and "1.2.3" are numeric.
 bool IsNumericValue(std::string_view value);
 
-/// FormatCell: the cell of `value`, exactly `width` bytes written to `out`: numeric values
-/// aligned right (spaces put in front), all others left, and a longer value cut to its first
-/// `width` bytes.
+/// FormatCell, the reference of every cell: the cell of `value`, exactly `width` bytes written
+/// to `out`: numeric values aligned right (spaces put in front), all others left, and a longer
+/// value cut to its first `width` bytes.
 void FormatCell(std::string_view value, std::size_t width, char* out);
 
-/// BuildRecordBody: the cells of `line`'s field values, fitted to `record_length` bytes and
-/// written to `out`.
+/// BuildRecordBody, the reference of a body: the cells of `line`'s field values, the line cut
+/// again, fitted to `record_length` bytes and written to `out`.
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out);
 

@@ -16,8 +16,11 @@ namespace {
 
 constexpr std::size_t kExtensionBytes = 4;
 
-// Body records are made and written in batches of 1 MiB (16 units of line work).
-std::size_t BatchBytes(const LineTable& table) { return 16 * table.limits().part_unit; }
+// Body records are made and written in batches of 16 units of line work (1 MiB), each made in up
+// to 8 parts.
+constexpr std::size_t kBatchUnits = 16;
+constexpr std::size_t kPartsPerBatch = 8;
+std::size_t BatchBytes(const LineTable& table) { return kBatchUnits * table.limits().part_unit; }
 
 // The buffer of the records before the body, and of the closing record, of the export file.
 constexpr std::size_t kSmallRecordsBuffer = std::size_t{64} << 10;
@@ -118,7 +121,7 @@ void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, in
     const int end = std::min(last, begin + lines_per_batch - 1);
     const std::size_t size = static_cast<std::size_t>(end - begin + 1) * record_size;
     char* batch = out.BatchRoom(size);
-    const int parts = PartsFor(size, batch_bytes / 8);
+    const int parts = PartsFor(size, batch_bytes / kPartsPerBatch);
     ForEachLineRange(
         workers, begin, end, parts,
         [&](int, int part_first, int part_last) {

@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "csv/csv_bytes.h"
 #include "csv/model_limits.h"
 #include "platform/text.h"
 
 namespace csv2kvn {
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // The end of the last whole UTF-8 character of `bytes`: its size, unless its last bytes begin

@@ -9,6 +9,8 @@ namespace {
 
 // How many more thread starts may succeed; negative for no limit.
 std::atomic<int> starts_allowed{-1};
+// The threads started, counted for the test seam.
+std::atomic<int> starts_made{0};
 
 }  // namespace
 
@@ -78,11 +80,6 @@ void WorkerPool::Run(int parts, const std::function<void(int)>& part,
   if (failure) std::rethrow_exception(failure);
 }
 
-std::size_t WorkerPool::WorkerCount() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return workers_.size();
-}
-
 void WorkerPool::StartWorkers(std::size_t wanted) {
   const std::lock_guard<std::mutex> lock(mutex_);
   while (!start_refused_ && workers_.size() < std::min(wanted, workers_.capacity())) {
@@ -115,9 +112,14 @@ void WorkerPool::RunParts(std::unique_lock<std::mutex>& lock) {
   }
 }
 
+void NoteThreadStarted() { ++starts_made; }
+
 ThreadStartFailuresForTesting::ThreadStartFailuresForTesting(int allowed) {
   starts_allowed = allowed;
+  starts_made = 0;
 }
+
+int ThreadStartFailuresForTesting::started() const { return starts_made; }
 
 ThreadStartFailuresForTesting::~ThreadStartFailuresForTesting() { starts_allowed = -1; }
 

@@ -49,6 +49,9 @@ class SmallThreadStacks {
   std::size_t previous_ = 0;  // the default stack size to restore; 0 for none
 };
 
+/// Counts a thread started, for ThreadStartFailuresForTesting::started.
+void NoteThreadStarted();
+
 /// Starts `work` on a new thread in *thread; false, with *thread left empty, when the system
 /// refuses (no memory or address space for its stack, too many threads). The thread takes no
 /// interrupts (POSIX signals): they reach the main thread, which defers them while it creates
@@ -60,6 +63,7 @@ bool TryStartThread(std::thread* thread, Work&& work) {
     const InterruptsDeferred deferred;  // the new thread keeps the mask it starts with
     const SmallThreadStacks small_stack;
     *thread = std::thread(std::forward<Work>(work));
+    NoteThreadStarted();
     return true;
   } catch (const std::system_error&) {
     return false;
@@ -93,16 +97,13 @@ class WorkerPool {
   /// the round is over.
   void Run(int parts, const std::function<void(int)>& part, const std::function<void()>& beside);
 
-  /// The workers running now, for the tests.
-  std::size_t WorkerCount() const;
-
  private:
   void StartWorkers(std::size_t wanted);
   void WorkerLoop();
   /// Runs parts while any is left; called and returning with `lock` held.
   void RunParts(std::unique_lock<std::mutex>& lock);
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable round_done_;
   std::vector<std::thread> workers_;
@@ -120,6 +121,8 @@ class ThreadStartFailuresForTesting {
  public:
   explicit ThreadStartFailuresForTesting(int allowed);
   ~ThreadStartFailuresForTesting();
+  /// The threads started since this one was made.
+  int started() const;
 };
 
 }  // namespace csv2kvn

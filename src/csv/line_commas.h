@@ -1,4 +1,5 @@
-// The commas of one line, found 64 bytes at a time, for the cutting of the line into fields.
+// The commas of one line, found a block (kBlockBytes) at a time, for the cutting of the line into
+// fields.
 #pragma once
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "csv/csv_bytes.h"
 #include "csv/vector_unit.h"
 
 namespace csv2kvn {
@@ -40,7 +42,8 @@ class LineCommas {
   const std::size_t* end() const { return entries_ + count_; }
 
  private:
-  static constexpr std::size_t kBlock = 64;
+  static constexpr std::size_t kBlock = kBlockBytes;  // a mask of 64 bits, one per byte
+  static_assert(kBlock == 64);
   // Room for the commas of most lines without an allocation.
   static constexpr std::size_t kLocalEntries = 512;
 
@@ -70,15 +73,15 @@ class LineCommas {
   static std::uint64_t Mask(const char* bytes) {
     std::uint64_t commas = 0;
 #ifdef CSV2KVN_SSE2
-    const __m128i comma = _mm_set1_epi8(',');
-    for (int i = 0; i < 4; ++i) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-      const auto bits =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, comma)));
-      commas |= std::uint64_t{bits} << (16 * i);
+    const __m128i comma = _mm_set1_epi8(kComma);
+    for (std::size_t i = 0; i < kBlock / kVectorBytes; ++i) {
+      const __m128i chunk =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kVectorBytes * i));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, comma)));
+      commas |= std::uint64_t{bits} << (kVectorBytes * i);
     }
 #else
-    for (std::size_t i = 0; i < kBlock; ++i) commas |= std::uint64_t{bytes[i] == ','} << i;
+    for (std::size_t i = 0; i < kBlock; ++i) commas |= std::uint64_t{bytes[i] == kComma} << i;
 #endif
     return commas;
   }
