@@ -61,8 +61,7 @@ namespace {
 // them may be overwritten, and the bytes up to `readable_end` read, for the vector cells.
 template <typename Steps>
 void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
-                std::size_t record_length, const char* readable_end, std::size_t spill,
-                char* out) {
+                std::size_t record_length, const char* readable_end, std::size_t spill, char* out) {
   // The body starts as spaces, so each value only needs copying into its cell.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
@@ -82,26 +81,52 @@ void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& c
   });
 }
 
+// PlaceCells where every cell has its room, kBodySpill bytes after the body included, and so
+// each one goes straight to the vector cell.
+template <typename Steps>
+void PlaceRoomyCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
+                     std::size_t record_length, const char* readable_end, char* out) {
+  static_assert(kVectorCellOverrun <= kBodySpill);
+  std::memset(out, kvn::kPad, record_length);
+  char* cell = out;
+  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
+    const std::size_t width = static_cast<std::size_t>(column_widths[column]);
+    if (!PlaceVectorCell(value, readable_end, width, cell)) PlaceInCell(value, width, cell);
+    cell += width;
+  });
+}
+
 }  // namespace
 
-void BuildRecordBody(const LineTable& table, int k, const Measurement& measurement,
-                     std::size_t record_length, char* out) {
-  const std::string_view last = table.Line(table.LineCount());
-  const char* readable_end = last.data() + last.size();
+BodyLayout::BodyLayout(const LineTable& table, const Measurement& measurement,
+                       std::size_t record_length)
+    : measurement(measurement),
+      record_length(record_length),
+      readable_end(table.LineCount() == 0 ? nullptr
+                                          : table.Line(table.LineCount()).data() +
+                                                table.Line(table.LineCount()).size()),
+      cut(measurement.cuts.Holds(table.LineCount())),
+      holds_every_cell(static_cast<std::size_t>(ComputeRecordLength(
+                           measurement.column_widths, kMaxColumns)) <= record_length) {}
+
+void BuildRecordBody(const LineTable& table, int k, const BodyLayout& layout, char* out) {
   const std::string_view line = table.Line(k);
-  if (measurement.cuts.Holds(table.LineCount())) {
-    PlaceCells(line, measurement.cuts.OfLine(k), measurement.column_widths, record_length,
-               readable_end, kBodySpill, out);
+  const ColumnWidths& widths = layout.measurement.column_widths;
+  if (layout.cut && layout.holds_every_cell) {
+    PlaceRoomyCells(line, layout.measurement.cuts.OfLine(k), widths, layout.record_length,
+                    layout.readable_end, out);
+  } else if (layout.cut) {
+    PlaceCells(line, layout.measurement.cuts.OfLine(k), widths, layout.record_length,
+               layout.readable_end, kBodySpill, out);
   } else {
-    PlaceCells(line, CutSteps(line), measurement.column_widths, record_length, readable_end,
-               kBodySpill, out);
+    PlaceCells(line, CutSteps(line), widths, layout.record_length, layout.readable_end, kBodySpill,
+               out);
   }
 }
 
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out) {
-  PlaceCells(line, CutSteps(line), column_widths, record_length, line.data() + line.size(), 0,
-             out);
+  PlaceCells(line, CutSteps(line), column_widths, record_length, line.data() + line.size(), 0, out);
 }
 
 }  // namespace csv2kvn

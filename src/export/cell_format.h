@@ -31,9 +31,22 @@ void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
 /// written 16 bytes at a time. The frame's tail is written after it.
 inline constexpr std::size_t kBodySpill = 16;
 
-/// BuildRecordBody for line `k` of `table`, from the cuts of the measuring pass where
-/// `measurement` holds them, into `out`, which has kBodySpill bytes more.
-void BuildRecordBody(const LineTable& table, int k, const Measurement& measurement,
-                     std::size_t record_length, char* out);
+/// What the bodies of a table's lines share, found once for all of them.
+struct BodyLayout {
+  BodyLayout(const LineTable& table, const Measurement& measurement, std::size_t record_length);
+  const Measurement& measurement;
+  std::size_t record_length;
+  /// The end of the table's last line: the vector cells read no byte from there on.
+  const char* readable_end;
+  /// The measuring pass's cuts are held for every line.
+  bool cut;
+  /// The record holds the cells of every column measured, as a record of the measured length
+  /// does: no cell needs its room checked.
+  bool holds_every_cell;
+};
+
+/// BuildRecordBody for line `k` of `table` laid out by `layout`, from the cuts of the
+/// measuring pass where it holds them, into `out`, which has kBodySpill bytes more.
+void BuildRecordBody(const LineTable& table, int k, const BodyLayout& layout, char* out);
 
 }  // namespace csv2kvn

@@ -89,17 +89,17 @@ void WriteSeparatorRecord(Out& out, kvn::RecordType type, std::size_t record_len
 }
 
 // The record of line `k`: its body first, which may overwrite the frame's tail.
-void FillLineRecord(kvn::RecordType type, const LineTable& table, int k,
-                    const Measurement& measurement, std::size_t record_length, char* record) {
+void FillLineRecord(kvn::RecordType type, const LineTable& table, int k, const BodyLayout& layout,
+                    char* record) {
   static_assert(kBodySpill <= kvn::kFrameTailSize);
-  BuildRecordBody(table, k, measurement, record_length, record + kvn::kFrameHeadSize);
-  WriteFrame(type, record_length, record);
+  BuildRecordBody(table, k, layout, record + kvn::kFrameHeadSize);
+  WriteFrame(type, layout.record_length, record);
 }
 
 template <typename Out>
 void WriteLineRecord(Out& out, kvn::RecordType type, const LineTable& table, int k,
                      const Measurement& measurement, std::size_t record_length) {
-  FillLineRecord(type, table, k, measurement, record_length,
+  FillLineRecord(type, table, k, BodyLayout(table, measurement, record_length),
                  out.Extend(record_length + kvn::kFrameSize));
 }
 
@@ -111,6 +111,7 @@ void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, in
                       const Measurement& measurement, std::size_t record_length) {
   const std::size_t batch_bytes = BatchBytes(table);
   const std::size_t record_size = record_length + kvn::kFrameSize;
+  const BodyLayout layout(table, measurement, record_length);
   const int lines_per_batch = static_cast<int>(std::max<std::size_t>(1, batch_bytes / record_size));
   const char* made = nullptr;  // the batch made in the round before, not yet written
   std::size_t made_size = 0;
@@ -126,7 +127,7 @@ void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, in
         workers, begin, end, parts,
         [&](int, int part_first, int part_last) {
           for (int k = part_first; k <= part_last; ++k) {
-            FillLineRecord(kvn::kBodyRecord, table, k, measurement, record_length,
+            FillLineRecord(kvn::kBodyRecord, table, k, layout,
                            batch + static_cast<std::size_t>(k - begin) * record_size);
           }
         },
