@@ -40,7 +40,7 @@ TEST(FindQuotedFieldEndTest, SearchFromTheCommaThatStartedIt) {
 // The commas are found in 64-byte blocks: a quote and its comma on either side of a block's
 // edge, in a line's last partial block, and in lines shorter and longer than a block, against
 // the byte-by-byte rule; the quoted field's end from them the same.
-TEST(LineCommasTest, EveryCommaInOrderAndTheQuotedFieldsEnds) {
+TEST(CommaCursorTest, EveryCommaInOrderAndTheQuotedFieldsEnds) {
   const auto expected_end = [](const std::string& line, std::size_t comma) {
     for (std::size_t j = comma; j <= line.size(); ++j) {
       if (j >= 2 && line[j - 1] == ',' && line[j - 2] == '"') return j;
@@ -59,9 +59,7 @@ TEST(LineCommasTest, EveryCommaInOrderAndTheQuotedFieldsEnds) {
         for (std::size_t i = 0; i < line.size(); ++i) {
           if (line[i] == ',') expected.push_back(i);
         }
-        const LineCommas commas(line);
-        EXPECT_EQ(std::vector<std::size_t>(commas.begin(), commas.end()), expected)
-            << length << " " << quote;
+        EXPECT_EQ(testing::CommaIndexes(line), expected) << length << " " << quote;
         for (std::size_t comma = 1; comma <= length; ++comma) {
           if (line[comma - 1] != ',') continue;
           EXPECT_EQ(FindQuotedFieldEnd(line, comma), expected_end(line, comma))
@@ -72,13 +70,13 @@ TEST(LineCommasTest, EveryCommaInOrderAndTheQuotedFieldsEnds) {
   }
 }
 
-// A line of more commas than the room kept without an allocation.
-TEST(LineCommasTest, LinesOfManyCommas) {
+// Lines of nothing but commas, over many blocks: every one, in order.
+TEST(CommaCursorTest, LinesOfManyCommas) {
   for (const std::size_t count : {511u, 512u, 513u, 3000u}) {
     const std::string line = std::string(count, ',') + "x";
-    const LineCommas commas(line);
-    ASSERT_EQ(static_cast<std::size_t>(commas.end() - commas.begin()), count);
-    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(commas.begin()[i], i);
+    const std::vector<std::size_t> commas = testing::CommaIndexes(line);
+    ASSERT_EQ(commas.size(), count);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(commas[i], i);
   }
 }
 

@@ -76,13 +76,21 @@ inline std::vector<std::pair<int, std::string>> SplitLine(std::string_view line)
 /// FindQuotedFieldEnd at the comma of 1-based position `comma` of `line`: the position at which
 /// the field ends; `comma` itself where no comma stands there or after it.
 inline std::size_t FindQuotedFieldEnd(std::string_view line, std::size_t comma) {
-  const LineCommas commas(line);
-  const std::size_t* from = commas.begin();
-  while (from != commas.end() && *from + 1 < comma) ++from;
-  if (from == commas.end()) return comma;
-  std::size_t end;
-  csv2kvn::FindQuotedFieldEnd(line, from, commas.end(), end);
-  return end;
+  CommaCursor commas(line);
+  std::size_t index;
+  do {
+    if (!commas.Next(&index)) return comma;
+  } while (index + 1 < comma);
+  if (index > 0 && line[index - 1] == kQuote) return index + 1;
+  return QuotedFieldEnd(line, index, commas);
+}
+
+/// The indexes of the commas of `line` in order, as the cutting takes them.
+inline std::vector<std::size_t> CommaIndexes(std::string_view line) {
+  std::vector<std::size_t> indexes;
+  CommaCursor commas(line);
+  for (std::size_t index; commas.Next(&index);) indexes.push_back(index);
+  return indexes;
 }
 
 /// The export of the CSV bytes `csv`, with `stem` in the title record.

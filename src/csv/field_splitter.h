@@ -1,6 +1,6 @@
 // Cutting lines into comma-separated fields; nothing is decoded. What runs: the measuring pass
 // cuts each line with CutCommaEndedFields, which steps from comma to comma of the line's
-// LineCommas and keeps each field's step (FieldCuts); the writing pass reads the values from
+// CommaCursor and keeps each field's step (FieldCuts); the writing pass reads the values from
 // those steps with SplitCutLine, or from CutSteps for a line the measuring pass did not cut. The
 // rules in their plain form, one field at a time and by 1-based positions, are the fuzzers'
 // reference (fuzz/reference_model.h); tests/test_util.h states these in the rules' terms.
@@ -17,31 +17,27 @@
 
 namespace csv2kvn {
 
-/// Whether the comma at 0-based index `comma` of `line` may close a quoted field: a double quote
-/// comes right before it.
-inline bool ClosesQuote(std::string_view line, std::size_t comma) {
-  return comma > 0 && line[comma - 1] == kQuote;
-}
-
-/// Where a field that begins with a double quote ends, given `comma`, the first of the line's
-/// commas from the field on: at the first comma from that one on that a double quote
-/// precedes; else past the line (its length + 1) when the line's last byte is a double quote;
-/// else at `comma`. Returns the entry of the comma after the field, and sets `end` to the 0-based
-/// index after the field's end (its comma's index + 1, or the line's length + 1).
-inline const std::size_t* FindQuotedFieldEnd(std::string_view line, const std::size_t* comma,
-                                             const std::size_t* last, std::size_t& end) {
-  for (const std::size_t* closing = comma; closing != last; ++closing) {
-    if (ClosesQuote(line, *closing)) {
-      end = *closing + 1;
+/// Where a field that begins with a double quote ends, given `first`, the index of the first of
+/// the line's commas from the field on, which no double quote precedes, and `after`, the commas
+/// after it: at the first comma after it that a double quote precedes; else past the line (its
+/// length + 1) when the line's last byte is a double quote; else at `first`. Returns the 0-based
+/// index after the field's end (its comma's index + 1, or the line's length + 1), with `after`
+/// moved past the commas the field holds.
+CSV2KVN_ALWAYS_INLINE inline std::size_t QuotedFieldEnd(std::string_view line, std::size_t first,
+                                                        CommaCursor& after) {
+  CommaCursor ahead = after;
+  std::size_t closing;
+  while (ahead.Next(&closing)) {
+    if (line[closing - 1] == kQuote) {
+      after = ahead;
       return closing + 1;
     }
   }
   if (line.back() == kQuote) {
-    end = line.size() + 1;
-    return last;
+    after = ahead;
+    return line.size() + 1;
   }
-  end = *comma + 1;
-  return comma + 1;
+  return first + 1;
 }
 
 /// The length of a comma-ended field of `length` bytes at `field` once unquoted: a field longer
@@ -65,14 +61,12 @@ template <typename Field>
 CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
-  const LineCommas commas(line);
-  // The first comma from the cut on: it lies before the line's end, so the cut does too.
-  const std::size_t* comma = commas.begin();
-  const std::size_t* const last = commas.end();
+  // The commas from the cut on: the first lies before the line's end, so the cut does too.
+  CommaCursor commas(line);
   std::size_t cut = 0;
-  while (comma != last) {
+  std::size_t index;
+  while (commas.Next(&index)) {
     // The next separator among positions cut + 1 to L - 1 (0-based indexes cut to L - 2).
-    const std::size_t index = *comma;
     if (index + 1 >= length) break;
     std::size_t end = index + 1;
     // A field that begins with a double quote runs on past its first comma only where no
@@ -82,9 +76,7 @@ CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view li
     const bool starts_quoted = bytes[cut] == kQuote;
     const bool after_quote = bytes[index - (index > 0)] == kQuote;
     if (static_cast<int>(starts_quoted) > static_cast<int>(after_quote)) {
-      comma = FindQuotedFieldEnd(line, comma, last, end);
-    } else {
-      ++comma;
+      end = QuotedFieldEnd(line, index, commas);
     }
     // UnquotedLength without reading the first byte again: the last is read where the field
     // has one, else its comma.

@@ -1,5 +1,6 @@
 // The commas of one line, found a block (kBlockBytes) at a time, for the cutting of the line into
-// fields.
+// fields: the cutting steps from comma to comma with no search, where a search call per field
+// pays its set-up and a mispredicted end for every field.
 #pragma once
 
 #include <bit>
@@ -14,47 +15,11 @@
 
 namespace csv2kvn {
 
-/// Every comma of one line in order, by its 0-based index. The line is read once, a 64-byte
-/// block at a time, into a bit mask of its commas, and the commas taken from the mask: the
-/// cutting then steps from comma to comma with no search, where a search call per field pays
-/// its set-up and a mispredicted end for every field.
-class LineCommas {
- public:
-  explicit LineCommas(std::string_view line) : entries_(local_), capacity_(kLocalEntries) {
-    const char* bytes = line.data();
-    const std::size_t length = line.size();
-    for (std::size_t block = 0; block < length; block += kBlock) {
-      std::uint64_t commas = Load(bytes, length, block);
-      if (capacity_ - count_ < kBlock) Grow();
-      std::size_t* entry = entries_ + count_;
-      for (; commas != 0; commas &= commas - 1) {
-        *entry++ = block + static_cast<std::size_t>(std::countr_zero(commas));
-      }
-      count_ = static_cast<std::size_t>(entry - entries_);
-    }
-  }
-
-  LineCommas(const LineCommas&) = delete;
-  LineCommas& operator=(const LineCommas&) = delete;
-
-  /// The indexes of the commas, in order.
-  const std::size_t* begin() const { return entries_; }
-  const std::size_t* end() const { return entries_ + count_; }
-
- private:
+/// The comma masks of one line's blocks: bit i of a block's mask is set where the byte at the
+/// block's start + i is a comma.
+struct CommaBlocks {
   static constexpr std::size_t kBlock = kBlockBytes;  // a mask of 64 bits, one per byte
   static_assert(kBlock == 64);
-  // Room for the commas of most lines without an allocation.
-  static constexpr std::size_t kLocalEntries = 512;
-
-  void Grow() {
-    const std::size_t capacity = 2 * capacity_;
-    auto larger = std::make_unique_for_overwrite<std::size_t[]>(capacity);
-    std::memcpy(larger.get(), entries_, count_ * sizeof(std::size_t));
-    heap_ = std::move(larger);
-    entries_ = heap_.get();
-    capacity_ = capacity;
-  }
 
   // The comma mask of the block at `block`. A block that would pass the line's end is read as
   // the line's last 64 bytes, its mask moved down to the block's first byte: a mask never reads
@@ -85,12 +50,35 @@ class LineCommas {
 #endif
     return commas;
   }
+};
 
-  std::size_t* entries_;
-  std::size_t count_ = 0;
-  std::size_t capacity_;
-  std::unique_ptr<std::size_t[]> heap_;
-  std::size_t local_[kLocalEntries];
+/// The commas of one line in order, taken one at a time from the mask of one block, the next
+/// block's mask loaded when one is spent: no list of them is kept. Copied, it reads on from
+/// where it stands without moving the original.
+class CommaCursor {
+ public:
+  explicit CommaCursor(std::string_view line)
+      : bytes_(line.data()),
+        length_(line.size()),
+        mask_(length_ == 0 ? 0 : CommaBlocks::Load(bytes_, length_, 0)) {}
+
+  /// The index of the next comma into *index; false when the line has no more.
+  CSV2KVN_ALWAYS_INLINE bool Next(std::size_t* index) {
+    while (mask_ == 0) {
+      block_ += CommaBlocks::kBlock;
+      if (block_ >= length_) return false;
+      mask_ = CommaBlocks::Load(bytes_, length_, block_);
+    }
+    *index = block_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    mask_ &= mask_ - 1;
+    return true;
+  }
+
+ private:
+  const char* bytes_;
+  std::size_t length_;
+  std::size_t block_ = 0;
+  std::uint64_t mask_;
 };
 
 }  // namespace csv2kvn
