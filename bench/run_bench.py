@@ -36,6 +36,7 @@ CHECK_RATIO_TARGET = 1.5  # kvn check of the maximum export against cat FILE >/d
 GROWTH_FLATNESS = 1.1  # ns per export byte at the largest size at most this times the smallest's
 
 CONVERTER, DURABLE, IN_PLACE = "csv2kvn-batch", "durable floor", "in-place floor"
+BEFORE = "csv2kvn-batch before"  # an earlier build's converter, with --before
 PROGRAMS = [CONVERTER, DURABLE, IN_PLACE]
 # column -t takes minutes on the maximum shape (see NOTES.md): it runs on the two smaller ones.
 PEER_SHAPES = {"column -t": ["small", "typical"], "mlr": ["small", "typical", "maximum"]}
@@ -104,8 +105,10 @@ def pinned(cores, argv):
     return argv if cores is None else ["taskset", "-c", cores] + argv
 
 
-def conversion_commands(programs, work, name, source, export, size, runs, batch, core_sets):
-    """The converter and the two floors at each core count: keys (program, cores)."""
+def conversion_commands(programs, work, name, source, export, size, runs, batch, core_sets,
+                        before=None):
+    """The converter and the two floors at each core count, and the earlier converter where
+    `before` names it: keys (program, cores)."""
     in_place = os.path.join(work, f"{name}.in-place")
     with open(in_place, "wb") as earlier:  # written over, as the converter writes over its export
         earlier.truncate(size)
@@ -119,10 +122,14 @@ def conversion_commands(programs, work, name, source, export, size, runs, batch,
                                                                              str(size)]), runs=runs)
         commands[(IN_PLACE, label)] = Command(
             IN_PLACE, pinned(cores, floor + ["--in-place", source, in_place, str(size)]), runs=runs)
-    return commands, [in_place, durable]
+        if before:
+            commands[(BEFORE, label)] = Command(
+                BEFORE, pinned(cores, [before, source, export + ".before"]), runs=runs)
+    return commands, [in_place, durable, export + ".before"]
 
 
-def bench_shape(programs, work, env, core_sets, name, lines, columns, width, runs, peer_runs):
+def bench_shape(programs, work, env, core_sets, name, lines, columns, width, runs, peer_runs,
+                before=None):
     source = generate(programs, work, name, lines, columns, width)
     export = os.path.join(work, f"{name}.kvn")
     subprocess.run([programs["batch"], source, export], check=True, env=env)
@@ -130,8 +137,14 @@ def bench_shape(programs, work, env, core_sets, name, lines, columns, width, run
     input_size = os.path.getsize(source)
     # The durable floor replaces an earlier file, as the converter replaces its export.
     commands, floor_files = conversion_commands(programs, work, name, source, export, size, runs,
-                                                [programs["batch"]], core_sets)
+                                                [programs["batch"]], core_sets, before)
     subprocess.run([programs["floor"], source, floor_files[1], str(size)], check=True)
+    if before:
+        # Both builds must make the same export, byte for byte.
+        subprocess.run([before, source, floor_files[2]], check=True, env=env)
+        with open(export, "rb") as a, open(floor_files[2], "rb") as b:
+            if a.read() != b.read():
+                sys.exit(f"bench: {name}: the earlier build's export differs")
     if peer_runs > 0:
         if name in PEER_SHAPES["column -t"]:
             commands[("column -t", "all")] = Command(
@@ -169,6 +182,7 @@ def bench_growth(programs, work, env, core_sets, runs):
         size = os.path.getsize(export)
         commands, floor_files = conversion_commands(programs, work, name, source, export, size,
                                                     runs, lifted, core_sets)
+        floor_files = floor_files[:2]
         subprocess.run([programs["floor"], source, floor_files[1], str(size)], check=True)
         commands = {k: c for k, c in commands.items() if k[0] != IN_PLACE}
         print(f"bench: growth x{factor}: {lines} lines, {size} bytes out", flush=True)
@@ -289,6 +303,27 @@ def write_results(path, shapes, growth, core_sets, args):
         lines.append(f"| {s['name']} | {s['output']:,} | {check:.3f} s | {cat:.3f} s | "
                      f"{check / cat:.2f} | {rss:.1f} MiB |")
 
+    if args.before:
+        lines += [
+            "",
+            "## Before and after",
+            "",
+            f"The build given as `--before` ({args.before_label}) and this one, in the same",
+            "interleaved rounds as the floors; both exports byte for byte the same. Wall time",
+            "(processor time) and the ratio to the durable floor of the same core count.",
+            "",
+            "| shape | cores | durable floor | before | after | before / floor | after / floor | after / before |",
+            "|---|---|---|---|---|---|---|---|",
+        ]
+        for s in shapes:
+            for label in labels:
+                dur, old, new = (wall(s, n, label) for n in (DURABLE, BEFORE, CONVERTER))
+                cdur, cold, cnew = (cpu(s, n, label) for n in (DURABLE, BEFORE, CONVERTER))
+                lines.append(
+                    f"| {s['name']} | {label} | {dur:.3f} s ({cdur:.3f}) | {old:.3f} s "
+                    f"({cold:.3f}) | {new:.3f} s ({cnew:.3f}) | {old / dur:.2f}x | "
+                    f"{new / dur:.2f}x | {new / old:.2f} |")
+
     by_name = {s["name"]: s for s in shapes}
     lines += [
         "",
@@ -383,6 +418,11 @@ def main():
                         help="a text appended to RESULTS.md")
     parser.add_argument("--shapes", default="small,typical,maximum,growth",
                         help="which parts to run, comma-separated")
+    parser.add_argument("--before", default=None,
+                        help="an earlier build's csv2kvn-batch, run in the same rounds: the "
+                             "results then hold a table of before and after")
+    parser.add_argument("--before-label", default="an earlier build",
+                        help="what the earlier build is, for the results")
     args = parser.parse_args()
 
     first = int(args.cores) if args.cores is not None else max(0, os.cpu_count() - 2)
@@ -399,7 +439,9 @@ def main():
     env = dict(os.environ, LC_ALL="C")
     wanted = args.shapes.split(",")
 
-    shapes = [bench_shape(programs, args.work, env, core_sets, *shape, args.runs, args.peer_runs)
+    before = os.path.abspath(args.before) if args.before else None
+    shapes = [bench_shape(programs, args.work, env, core_sets, *shape, args.runs, args.peer_runs,
+                          before)
               for shape in SHAPES if shape[0] in wanted]
     growth = (bench_growth(programs, args.work, env, core_sets, args.runs)
               if "growth" in wanted else [])
