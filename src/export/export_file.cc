@@ -29,7 +29,7 @@ constexpr std::size_t kSmallRecordsBuffer = std::size_t{64} << 10;
 // made in place.
 class StringOut {
  public:
-  char* BatchRoom(std::size_t size) { return Extend(size); }
+  char* BatchRoom(std::size_t size, bool) { return Extend(size); }
   void WriteBatch(const char*, std::size_t) {}
 
   /// The whole content's room at once: growing by doubling would hold the old and the new
@@ -47,14 +47,19 @@ class StringOut {
 };
 
 // The export file as a sink of batches: two buffers taken in turn, so that the workers fill one
-// batch while the calling thread writes the one before (its copy into the system's cache).
+// batch while the calling thread writes the one before (its copy into the system's cache). A
+// batch made after the one before is written, on the calling thread alone, takes the same
+// buffer again: one core touches no second buffer (some 250 more page faults, 2 % of the
+// typical shape's time).
 class BatchedFile {
  public:
   explicit BatchedFile(ReplacementFile& file) : file_(file) {}
   char* Extend(std::size_t size) { return file_.Extend(size); }
   void Append(std::string_view bytes) { file_.Append(bytes); }
-  char* BatchRoom(std::size_t size) {
-    Buffer& buffer = buffers_[next_++ % 2];
+  /// Room for the next batch; `after_write`: it is made once the batch before is written.
+  char* BatchRoom(std::size_t size, bool after_write) {
+    if (!after_write) ++next_;
+    Buffer& buffer = buffers_[next_ % 2];
     if (buffer.capacity < size) {
       buffer.data = std::make_unique_for_overwrite<char[]>(size);  // each byte is filled
       buffer.capacity = size;
@@ -121,8 +126,9 @@ void WriteBodyRecords(Out& out, LineWorkers& workers, const LineTable& table, in
   for (int begin = first; begin <= last; begin += lines_per_batch) {
     const int end = std::min(last, begin + lines_per_batch - 1);
     const std::size_t size = static_cast<std::size_t>(end - begin + 1) * record_size;
-    char* batch = out.BatchRoom(size);
+    // One part runs on the calling thread after the write beside it (WorkerPool::Run).
     const int parts = PartsFor(size, batch_bytes / kPartsPerBatch);
+    char* batch = out.BatchRoom(size, parts <= 1);
     ForEachLineRange(
         workers, begin, end, parts,
         [&](int, int part_first, int part_last) {
