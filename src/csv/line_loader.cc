@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "csv/csv_bytes.h"
@@ -165,8 +166,15 @@ class LineTableBuilder {
     std::vector<PartLines> cut(static_cast<std::size_t>(parts));
     workers.Run(parts, [&](int part) {
       const auto p = static_cast<std::size_t>(part);
-      CutPart(size_ * p / cut.size(), size_ * (p + 1) / cut.size(), cut[p]);
+      try {
+        CutPart(size_ * p / cut.size(), size_ * (p + 1) / cut.size(), cut[p]);
+      } catch (const std::bad_alloc&) {
+        cut[p].out_of_memory = true;  // a worker's part must not throw
+      }
     });
+    for (const PartLines& part : cut) {
+      if (part.out_of_memory) throw std::bad_alloc();
+    }
     spans_.reserve(cut.front().spans.size() * cut.size());
     for (const PartLines& part : cut) {
       for (const LineTable::Span& span : part.spans) {
@@ -204,6 +212,7 @@ class LineTableBuilder {
   struct PartLines {
     std::vector<LineTable::Span> spans;
     std::size_t mark = kNone;  // the first 0x1A the part met, which ends the input
+    bool out_of_memory = false;
   };
 
   // The lines that begin at bytes [from, to) of the whole input: from its first line start at or
