@@ -1,8 +1,9 @@
 // The cell of a value made in vector registers, 16 bytes at a time: placing values one at a
 // time (a test for a number, a copy of a few bytes) costs more in mispredicted branches and
-// calls than the bytes themselves. What they buy, each cell made by FormatCell's rule instead
-// (bench/NOTES.md, "every mechanism judged"): the typical shape 18 % faster at one core and
-// 11 % at two, within the noise at all cores and on the maximum shape, none slower.
+// calls than the bytes themselves. What they buy (bench/NOTES.md, "every mechanism judged"):
+// with each cell made by FormatCell's rule instead, the typical shape takes 18 % longer at one
+// core and 11 % at two; at all cores and on the maximum shape the difference is within the
+// noise.
 #pragma once
 
 #include <cstddef>
