@@ -177,7 +177,7 @@ TEST(InputChecksTest, AChangedInputIsRefusedAtItsFirstLongLineWhileItIsRead) {
     const int long_line = head.empty() ? 1 : 3;
     LineTable plain;
     try {
-      LoadLines(files, Path("big.csv"), plain);
+      LoadLines(files, Path("big.csv"), plain, testing::SharedWorkers());
       ADD_FAILURE() << "the plain loading took the long line";
     } catch (const ModelLimitFailure& failure) {
       EXPECT_EQ(failure.line(), long_line);
