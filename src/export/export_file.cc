@@ -196,9 +196,9 @@ ContentMark ExportMark() {
   return {kvn::kHeaderMarkOffset, std::string_view(kMark, sizeof kMark)};
 }
 
-void WriteExportFile(FileSystem& file_system, const Path& export_path,
-                     std::string_view source_stem, const LineTable& table,
-                     const Measurement& measurement, int record_length, LineWorkers& workers) {
+void WriteExportFile(FileSystem& file_system, const Path& export_path, std::string_view source_stem,
+                     const LineTable& table, const Measurement& measurement, int record_length,
+                     LineWorkers& workers) {
   ReplacementFile file(file_system, export_path, ExportFileSize(table.LineCount(), record_length),
                        ExportMark(), kSmallRecordsBuffer);
   BatchedFile batches(file);
