@@ -138,7 +138,7 @@ has err "kvn: cannot open '$work/none.kvn'"
 ja="env LC_ALL=ja_JP.UTF-8"
 expect 2 $ja "$kvn" check --bogus
 has err "kvn check: 不明なオプション '--bogus'"
-has err "詳しくは 'kvn check --help' を見てください。"
+has err "詳しくは 'kvn check --help' を実行してください。"
 expect 1 $ja "$kvn" check "$data/fruit.kvn" "$work/cut.kvn" "$work/none.kvn"
 has out "$data/fruit.kvn: ok"
 has out "$work/cut.kvn: ファイルがバイト位置 900 でレコード 7 (終端) の途中で終わっています: 46 / 118 バイト"

@@ -85,7 +85,7 @@ TEST(FailureMessageTest, RefusalsNameTheLimitAndWhereItWasPassed) {
   EXPECT_EQ(Utf8(FailureMessage(SourcePathTooLong(256))),
             "CSV ファイルのパスの長さ 256 バイトが上限の 255 バイトを超えています");
   EXPECT_EQ(Utf8(FailureMessage(ExportPathTooLong(300))),
-            "出力ファイルのパスの長さ 300 バイトが上限の 255 バイトを超えています");
+            "エクスポートファイルのパスの長さ 300 バイトが上限の 255 バイトを超えています");
   EXPECT_EQ(Utf8(ReportText(FailureMessage(TooManyColumns(7)))).back(), '.');
 }
 

@@ -113,6 +113,61 @@ TEST(TextsTest, AChoiceFollowsWhetherItsValueIsOne) {
   }
 }
 
+// The Japanese texts as a reader meets them: an operand not given, an ambiguous option with its
+// candidates, a Japanese word filled in without spaces around it.
+TEST(TextsTest, JapaneseTextsReadAsANativeSpeakerWritesThem) {
+  const std::string header(texts::kKvnTheHeader.ja.readable);
+  const struct {
+    const ToolText& text;
+    std::vector<std::string> values;
+    std::string_view said;
+  } cases[] = {
+      {texts::kMissingOperand, {"SOURCE.csv"}, "SOURCE.csv が指定されていません"},
+      {texts::kKvnMissingCommand, {}, "コマンドが指定されていません"},
+      {texts::kAmbiguousOption,
+       {"--ver", "--verbose, --version"},
+       "オプション '--ver' はあいまいです (候補: --verbose, --version)"},
+      {texts::kKvnNotAnExport,
+       {"a.kvn", "20", header},
+       "'a.kvn' はエクスポートファイルではありません: バイト位置 20 でヘッダーの途中で終わっています "
+       "(詳しくは 'kvn check' で調べられます)"},
+      {texts::kKvnTailFill,
+       {"header byte 60", "0x41"},
+       "header byte 60: トレーラーの後のパディングは 0x00 のはずが 0x41 です"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Substitute(c.text.ja.readable, c.values), c.said);
+  }
+}
+
+// Whether the byte at `at` belongs to a UTF-8 character outside ASCII.
+bool WideAt(std::string_view text, std::size_t at) {
+  return at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80;
+}
+
+// One name for the export in every Japanese text, and no space between two Japanese words.
+TEST(TextsTest, JapaneseTextsNameTheExportOneWayAndSpaceOnlyBesideLatinAndNumbers) {
+  std::vector<std::string_view> all;
+  for (const ToolText* text : AllMessages()) all.push_back(text->ja.readable);
+  for (const Cp932Text* text : texts::kMessagesCp932) {
+    if (text != &texts::kFormFontName) all.push_back(text->readable);  // a name, not words
+  }
+  for (std::string_view text : all) {
+    EXPECT_EQ(text.find("出力ファイル"), std::string_view::npos) << text;
+    EXPECT_EQ(text.find("埋め草"), std::string_view::npos) << text;
+    for (std::size_t at = text.find("エクスポート"); at != std::string_view::npos;
+         at = text.find("エクスポート", at + 1)) {
+      EXPECT_EQ(text.substr(at, std::string_view("エクスポートファイル").size()),
+                "エクスポートファイル")
+          << text;
+    }
+    for (std::size_t at = text.find(' '); at != std::string_view::npos;
+         at = text.find(' ', at + 1)) {
+      EXPECT_FALSE(at > 0 && WideAt(text, at - 1) && WideAt(text, at + 1)) << text;
+    }
+  }
+}
+
 // The help states the model's limits as the model has them.
 TEST(TextsTest, TheBatchHelpStatesTheLimits) {
   const std::string limits = std::to_string(kMaxLines) + " lines, " + std::to_string(kMaxColumns) +
