@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # csv2kvn without a display: exit code 1 and one line of its own on stderr, not Qt's abort and
-# advice; Qt's -platform option on the command line changes nothing. The export file beside the
+# advice, and the same where Qt's platform from the environment shows nothing; Qt's -platform
+# option on the command line changes nothing. The export file beside the
 # program is left alone.
 set -u
 program=$1
@@ -35,4 +36,12 @@ expect "no display, -platform=offscreen -reverse" "$no_display" -- -platform=off
 # folder, which does not exist).
 expect "unreachable display" "csv2kvn: cannot create the window: the display cannot be reached" \
   DISPLAY="$work/no-server" --
+# A Qt platform that shows nothing to anyone, named in the environment (alone, with options, or
+# as the fallback of a list): the dialog would wait for ever where nobody sees it.
+for platform in offscreen minimal offscreen:fontengine=freetype "xcb;offscreen"; do
+  started=${platform##*;}
+  expect "QT_QPA_PLATFORM=$platform" \
+    "csv2kvn: cannot create the window: the Qt platform shows no window (QT_QPA_PLATFORM=${started%%:*})" \
+    QT_QPA_PLATFORM="$platform" --
+done
 exit "$failures"

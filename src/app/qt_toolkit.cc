@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -45,6 +46,12 @@ bool DisplayExpected() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Whether the platform Qt started on shows no window to anyone.
+bool PlatformShowsNothing() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 QString FromFileSystem(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
@@ -64,7 +71,7 @@ QString NameFilter(const FilterEntry& entry) {
 QString Cp932ToQString(std::string_view text) { return QString::fromStdString(Cp932ToUtf8(text)); }
 
 std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string& name,
-                                                 std::string* reason) {
+                                                 std::string* reason, HiddenPlatform hidden) {
   if (!DisplayExpected()) {
     *reason = std::string(texts::kNoDisplay);
     return nullptr;
@@ -81,6 +88,11 @@ std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string&
   auto application = std::make_unique<QApplication>(qt_argc, qt_argv);
   qInstallMessageHandler(previous);
   g_start_messages = nullptr;
+  if (hidden == HiddenPlatform::kRefused && PlatformShowsNothing()) {
+    *reason = std::string(texts::kPlatformShowsNothing) + " (QT_QPA_PLATFORM=" +
+              QGuiApplication::platformName().toStdString() + ")";
+    return nullptr;
+  }
   for (const QString& message : messages) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   }

@@ -17,6 +17,8 @@ inline constexpr std::string_view kNoDisplay =
 inline constexpr std::string_view kWindowRefused = "cannot create the window";
 inline constexpr std::string_view kDisplayUnreachable =
     "cannot create the window: the display cannot be reached";
+inline constexpr std::string_view kPlatformShowsNothing =
+    "cannot create the window: the Qt platform shows no window";
 inline constexpr std::string_view kTimerRefused = "cannot create the timer";
 // The application title when the program file's name cannot be read.
 inline constexpr std::string_view kFallbackTitle = "csv2kvn";
