@@ -166,6 +166,22 @@ class QtToolkitTest : public QObject {
     return run;
   }
 
+  // The run ended by itself with exit code 0 after one failure box with the program's caption
+  // and `text`.
+  static void ExpectOneBox(const Run& run, const QString& text) {
+    QVERIFY(!run.timed_out);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.boxes, 1);
+    QCOMPARE(run.box_caption, QStringLiteral("csv2kvn"));
+    QCOMPARE(run.box_text, text);
+  }
+
+  // Everything in the program folder's kelvane/, pipes included.
+  QStringList KelvaneEntries() const {
+    return QDir(program_folder_ + "/kelvane")
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
  private slots:
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
@@ -200,49 +216,55 @@ class QtToolkitTest : public QObject {
     QCOMPARE(ReadAll(export_path_), ReadAll(QStringLiteral(KVN_TEST_DATA "/fruit.kvn")));
   }
 
-  void aTypedMissingFileIsAcceptedAndReportedWithCodeTwo() {
-    MakeFolders();
-    const Run run =
-        RunProgram([](QFileDialog* dialog, QtToolkit&) { TypeFileName(dialog, "missing.csv"); });
-    QVERIFY(!run.timed_out);
-    QCOMPARE(run.exit_code, 0);
-    QCOMPARE(run.boxes, 1);
-    QCOMPARE(run.box_caption, QStringLiteral("csv2kvn"));
-    QCOMPARE(run.box_text, QString::fromUtf8("ファイルが見つかりません."));
-    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
-  }
-
-  void aMissingKelvaneFolderIsReportedWithCodeThree() {
-    MakeFolders();
-    QVERIFY(QFile::remove(export_path_));
-    QVERIFY(QDir(program_folder_).rmdir("kelvane"));
-    const Run run =
-        RunProgram([&](QFileDialog* dialog, QtToolkit&) { TypeFileName(dialog, source_path_); });
-    QVERIFY(!run.timed_out);
-    QCOMPARE(run.exit_code, 0);
-    QCOMPARE(run.boxes, 1);
-    QCOMPARE(run.box_caption, QStringLiteral("csv2kvn"));
-    QCOMPARE(run.box_text, QString::fromUtf8("不正なファイル名です."));
-  }
-
-  // A named pipe typed in the dialog (which lists none): refused at once with one box, where
-  // opening it would wait for a writer for ever; the program ends as after any failure, and
-  // nothing is written.
-  void aNamedPipeIsRefusedWithOneBoxAndTheProgramEnds() {
-    MakeFolders();
-    const QString pipe = program_folder_ + "/kelvane/pipe.csv";
-    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const Run run =
-        RunProgram([](QFileDialog* dialog, QtToolkit&) { TypeFileName(dialog, "pipe.csv"); });
-    QVERIFY(!run.timed_out);
-    QCOMPARE(run.exit_code, 0);
-    QCOMPARE(run.boxes, 1);
-    QCOMPARE(run.box_caption, QStringLiteral("csv2kvn"));
-    QCOMPARE(run.box_text, QString::fromUtf8("ファイルへのアクセスが拒否されました."));
-    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
-    QCOMPARE(QDir(program_folder_ + "/kelvane")
-                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-             QStringList({"pipe.csv", "temp.kvn"}));
+  // A name the program cannot convert is answered with one box, and the program ends by itself
+  // as after any failure, with nothing written: the earlier export and the rest of kelvane/
+  // stay as they were.
+  void aNameThatCannotBeConvertedIsAnsweredWithOneBox() {
+    struct Typed {
+      QString name;
+      QString box_text;
+    };
+    const struct {
+      const char* what;
+      std::function<Typed()> prepare;  // after MakeFolders
+    } cases[] = {
+        {"a typed missing file: code 2",
+         [] {
+           return Typed{"missing.csv", QString::fromUtf8("ファイルが見つかりません.")};
+         }},
+        {"no kelvane folder: code 3",
+         [this] {
+           QFile::remove(export_path_);
+           QDir(program_folder_).rmdir("kelvane");
+           return Typed{source_path_, QString::fromUtf8("不正なファイル名です.")};
+         }},
+        // The dialog lists no pipe; opening one would wait for a writer for ever.
+        {"a named pipe, refused at once: code 5",
+         [this] {
+           mkfifo(QFile::encodeName(program_folder_ + "/kelvane/pipe.csv").constData(), 0600);
+           return Typed{"pipe.csv", QString::fromUtf8("ファイルへのアクセスが拒否されました.")};
+         }},
+        // Taken although Qt would grey out the Open button for it.
+        {"a name too long for the file system",
+         [this] {
+           const QString name = QString(300, u'n') + ".csv";
+           const qsizetype bytes = QFile::encodeName(program_folder_ + "/kelvane/" + name).size();
+           return Typed{name, QString::fromUtf8("CSV ファイルのパスの長さ %1 バイトが上限の 255 "
+                                                "バイトを超えています.")
+                                  .arg(bytes)};
+         }},
+    };
+    for (const auto& c : cases) {
+      MakeFolders();
+      const Typed typed = c.prepare();
+      const QByteArray earlier = ReadAll(export_path_);
+      const QStringList kelvane = KelvaneEntries();
+      const Run run =
+          RunProgram([&](QFileDialog* dialog, QtToolkit&) { TypeFileName(dialog, typed.name); });
+      ExpectOneBox(run, typed.box_text);
+      QVERIFY2(ReadAll(export_path_) == earlier, c.what);
+      QVERIFY2(KelvaneEntries() == kelvane, c.what);
+    }
   }
 
   // Qt lists no name that is not UTF-8 and takes none typed (README): the program cannot reach
@@ -266,12 +288,9 @@ class QtToolkitTest : public QObject {
     });
     // QTemporaryDir cannot remove what Qt does not list.
     for (const QByteArray& name : names) QCOMPARE(unlink((kelvane + name).constData()), 0);
-    QVERIFY(!run.timed_out);
     QCOMPARE(listed_csv, QStringList({"fruit.csv"}));
     QCOMPARE(listed_all, QStringList({"fruit.csv", "temp.kvn"}));
-    QCOMPARE(run.exit_code, 0);
-    QCOMPARE(run.boxes, 1);
-    QCOMPARE(run.box_text, QString::fromUtf8("ファイルが見つかりません."));
+    ExpectOneBox(run, QString::fromUtf8("ファイルが見つかりません."));
     QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
   }
 
@@ -338,29 +357,51 @@ class QtToolkitTest : public QObject {
     QCOMPARE(dialog.selectedFiles(), QStringList({QDir(folder).absoluteFilePath("star*.csv")}));
   }
 
-  // A typed name longer than the file system allows is taken, and the program answers it with
-  // its box, as it would any other name it cannot open.
-  void aTypedNameTooLongForTheFileSystemIsAnsweredWithABox() {
-    MakeFolders();
-    const QString name = QString(300, u'n') + ".csv";
-    bool open_enabled = false;
-    const Run run = RunProgram([&](QFileDialog* dialog, QtToolkit&) {
-      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-      edit->setText(name);
-      open_enabled = dialog->findChild<QDialogButtonBox*>("buttonBox")
-                         ->button(QDialogButtonBox::Open)
-                         ->isEnabled();
-      QTest::keyClick(edit, Qt::Key_Return);
-    });
-    QVERIFY(!run.timed_out);
-    QVERIFY(open_enabled);
-    QCOMPARE(run.exit_code, 0);
-    QCOMPARE(run.boxes, 1);
-    const qsizetype bytes = QFile::encodeName(program_folder_ + "/kelvane/" + name).size();
-    QCOMPARE(run.box_text, QString::fromUtf8("CSV ファイルのパスの長さ %1 バイトが上限の 255 "
-                                             "バイトを超えています.")
-                               .arg(bytes));
-    QCOMPARE(ReadAll(export_path_), QByteArray("earlier export"));
+  // A typed folder's name opens the folder and leaves the name box empty, so that the next
+  // Return does not ask for the folder's name inside itself.
+  void aTypedFolderOpensAndClearsTheNameBox() {
+    const QString folder = dir_.path() + "/typed";
+    QVERIFY(QDir().mkpath(folder + "/sub/deeper"));
+    QVERIFY(WriteFile(QFile::encodeName(folder + "/sub/sub.csv"), "x"));
+    for (const QString& typed : {QStringLiteral("sub"), QStringLiteral("sub/"), folder + "/sub"}) {
+      QtOpenDialog dialog;
+      dialog.setDirectory(folder);
+      dialog.show();
+      TypeFileName(&dialog, typed);
+      QVERIFY2(dialog.isVisible(), qPrintable(typed));
+      QCOMPARE(dialog.directory().absolutePath(), QDir(folder + "/sub").absolutePath());
+      QCOMPARE(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), QString());
+      TypeFileName(&dialog, "sub.csv");
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+      QCOMPARE(dialog.selectedFiles(), QStringList({QDir(folder).absoluteFilePath("sub/sub.csv")}));
+    }
+  }
+
+  // Return on the list's focused entry, reached with the keyboard, opens a folder or takes a
+  // file, as a double click does.
+  void returnOnTheFocusedEntryOfTheListOpensItOrTakesIt() {
+    const QString folder = dir_.path() + "/keyboard";
+    QVERIFY(QDir().mkpath(folder + "/first"));
+    QVERIFY(WriteFile(QFile::encodeName(folder + "/first/only.csv"), "x"));
+    QtOpenDialog dialog;
+    dialog.setNameFilters({"CSV (*.csv)"});
+    dialog.setDirectory(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(tree);
+    QTRY_COMPARE(ListedNames(&dialog), QStringList({"first"}));
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTRY_COMPARE(dialog.directory().absolutePath(), QDir(folder + "/first").absolutePath());
+    QVERIFY(dialog.isVisible());
+    QTRY_COMPARE(ListedNames(&dialog), QStringList({"only.csv"}));
+    tree->clearFocus();
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedFiles(),
+             QStringList({QDir(folder).absoluteFilePath("first/only.csv")}));
   }
 
   // The detail view's columns fit what they show, the name column takes the rest and grows

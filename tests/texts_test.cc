@@ -129,7 +129,8 @@ TEST(TextsTest, JapaneseTextsReadAsANativeSpeakerWritesThem) {
        "オプション '--ver' はあいまいです (候補: --verbose, --version)"},
       {texts::kKvnNotAnExport,
        {"a.kvn", "20", header},
-       "'a.kvn' はエクスポートファイルではありません: バイト位置 20 でヘッダーの途中で終わっています "
+       "'a.kvn' はエクスポートファイルではありません: バイト位置 20 "
+       "でヘッダーの途中で終わっています "
        "(詳しくは 'kvn check' で調べられます)"},
       {texts::kKvnTailFill,
        {"header byte 60", "0x41"},
@@ -171,8 +172,8 @@ TEST(TextsTest, JapaneseTextsNameTheExportOneWayAndSpaceOnlyBesideLatinAndNumber
 // The help states the model's limits as the model has them.
 TEST(TextsTest, TheBatchHelpStatesTheLimits) {
   const std::string limits = std::to_string(kMaxLines) + " lines, " + std::to_string(kMaxColumns) +
-                             " columns, " + std::to_string(kMaxWidth) + " bytes a value, paths of " +
-                             std::to_string(kMaxPathBytes) + " bytes";
+                             " columns, " + std::to_string(kMaxWidth) +
+                             " bytes a value, paths of " + std::to_string(kMaxPathBytes) + " bytes";
   EXPECT_NE(texts::kBatchUsage.find(limits), std::string_view::npos) << limits;
 }
 

@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   const std::string program_file = csv2kvn::ProgramFilePath();
   const std::string name(csv2kvn::FileNamePart(program_file, syntax));
   std::string reason;
-  const std::unique_ptr<QApplication> application =
-      csv2kvn::StartQtApplication(argc > 0 ? argv[0] : nullptr, name, &reason,
-                                  csv2kvn::HiddenPlatform::kRefused);
+  const std::unique_ptr<QApplication> application = csv2kvn::StartQtApplication(
+      argc > 0 ? argv[0] : nullptr, name, &reason, csv2kvn::HiddenPlatform::kRefused);
   if (!application) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
     return 1;  // as when the window cannot be created

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -43,6 +45,11 @@ QtOpenDialog::QtOpenDialog() {
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
   }
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(findChild<QTreeView*>(QStringLiteral("treeView"))),
+        static_cast<QAbstractItemView*>(findChild<QListView*>(QStringLiteral("listView")))}) {
+    if (view != nullptr) view->installEventFilter(this);
+  }
   // Connected after Qt's own handlers of the name box, so that this one has the last word.
   if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
     connect(edit, &QLineEdit::textChanged, this, [this] { AllowLongName(); });
@@ -59,7 +66,39 @@ void QtOpenDialog::accept() {
     QDialog::accept();
     return;
   }
+  // A folder, typed or chosen, is opened; its name must not stay to be asked for inside it.
+  if (const QStringList files = selectedFiles();
+      files.size() == 1 && QFileInfo(files.first()).isDir()) {
+    setDirectory(files.first());
+    if (auto* name_box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name_box->clear();
+    // The folder's own entry, one folder up, would else stay selected beside the next name.
+    if (auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      tree->selectionModel()->clear();
+    }
+    return;
+  }
   QFileDialog::accept();
+}
+
+bool QtOpenDialog::eventFilter(QObject* watched, QEvent* event) {
+  // The entry that has the keyboard focus but is not selected (the first one, reached with Tab)
+  // is what Return means: selected first, it fills the name box that opening reads, and Qt's
+  // own handling of Return then opens it.
+  auto* view = qobject_cast<QAbstractItemView*>(watched);
+  if (view != nullptr && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QItemSelectionModel* selection = view->selectionModel();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selection != nullptr) {
+      // Just after a folder opened, nothing is current, and the focus shows on the first entry.
+      QModelIndex current = view->currentIndex();
+      if (!current.isValid()) current = view->model()->index(0, 0, view->rootIndex());
+      if (current.isValid() && !selection->isSelected(current)) {
+        selection->setCurrentIndex(current,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      }
+    }
+  }
+  return QFileDialog::eventFilter(watched, event);
 }
 
 bool QtOpenDialog::ApplyTypedPattern(const QString& typed) {

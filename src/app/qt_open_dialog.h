@@ -13,6 +13,8 @@ namespace csv2kvn {
 ///   returned; a file that has such a name itself is still returned;
 /// - a typed name longer than the file system allows is returned as any other, so that opening
 ///   it gives the system's code, where Qt would only grey out the Open button;
+/// - a folder's name, typed or chosen, opens the folder and empties the name box;
+/// - Return on the list's focused entry opens it (a folder) or takes it (a file), selected or not;
 /// - the detail view's columns other than the name fit their contents, the name column takes
 ///   the rest of the width and grows with the dialog, and the side bar is as wide as its entries.
 class QtOpenDialog : public QFileDialog {
@@ -23,6 +25,7 @@ class QtOpenDialog : public QFileDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Whether `typed` (the name box's text) was taken as a filter.

@@ -89,8 +89,8 @@ std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string&
   qInstallMessageHandler(previous);
   g_start_messages = nullptr;
   if (hidden == HiddenPlatform::kRefused && PlatformShowsNothing()) {
-    *reason = std::string(texts::kPlatformShowsNothing) + " (QT_QPA_PLATFORM=" +
-              QGuiApplication::platformName().toStdString() + ")";
+    *reason = std::string(texts::kPlatformShowsNothing) +
+              " (QT_QPA_PLATFORM=" + QGuiApplication::platformName().toStdString() + ")";
     return nullptr;
   }
   for (const QString& message : messages) {
