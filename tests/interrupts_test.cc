@@ -11,8 +11,8 @@
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
 #include "platform/threads.h"
-#include "scratch_folder.h"
 #include "real_file_system.h"
+#include "scratch_folder.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -86,7 +86,11 @@ TEST(InterruptsDeathTest, AnInterruptWaitsForTheRegistrationWhileWorkersRun) {
           const InterruptsDeferred deferred;
           RealFileSystem().CreateReplacement(scratch.Path("temp.kvn"), &temp_path, &file);
           kill(getpid(), SIGHUP);  // for the process: any thread that takes it may run the handler
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          // Every thread defers it, so it stays pending for the process until the region ends.
+          sigset_t pending;
+          do {
+            sigpending(&pending);
+          } while (!sigismember(&pending, SIGHUP));
         }
         std::this_thread::sleep_for(std::chrono::seconds(5));  // not reached
       },

@@ -90,8 +90,6 @@ class TForm1 {
   /// Makes the window the application's main window; from here on Close ends the program.
   void BecomeMainWindow() { is_main_window_ = true; }
 
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
   void SetLeft(int left);
   void SetTop(int top);
 

@@ -23,9 +23,12 @@ struct CodeText {
   std::uint32_t code;
   const ToolText* text;
 };
-constexpr CodeText kCodeTexts[] = {{2, &texts::kFileNotFound},     {3, &texts::kPathNotFound},
-                                   {4, &texts::kTooManyOpenFiles}, {5, &texts::kAccessDenied},
-                                   {100, &texts::kReadPastEnd},    {101, &texts::kDiskFull},
+constexpr CodeText kCodeTexts[] = {{error::kFileNotFound, &texts::kFileNotFound},
+                                   {error::kPathNotFound, &texts::kPathNotFound},
+                                   {error::kTooManyOpenFiles, &texts::kTooManyOpenFiles},
+                                   {error::kAccessDenied, &texts::kAccessDenied},
+                                   {100, &texts::kReadPastEnd},
+                                   {101, &texts::kDiskFull},
                                    {106, &texts::kNotANumber}};
 
 const ToolText* CodeMessage(ErrorCode code) {
@@ -183,8 +186,6 @@ std::string FailureMessage(const Failure& failure) {
   }
   return failure.what();
 }
-
-std::string OutOfMemoryMessage() { return std::string(texts::kOutOfMemory.ja.cp932); }
 
 std::string CurrentFailureMessage() {
   return OfCurrentException([](const Failure& failure) { return FailureMessage(failure); },

@@ -18,9 +18,6 @@ std::string IoFailureMessage(ErrorCode code);
 /// page 932, without the final period that ReportText adds.
 std::string FailureMessage(const Failure& failure);
 
-/// The message of running out of memory, in code page 932.
-std::string OutOfMemoryMessage();
-
 /// What failed, as the command-line tools say it, in `language` and in the encoding of the
 /// system's paths: for an I/O failure the operation and the path, the reason its code gives,
 /// the code once and the system's own text ("cannot create 'out/x.kvn': path not found (code 3:

@@ -39,10 +39,6 @@ class Path {
   bool whole() const { return whole_; }
   bool empty() const { return native_.empty(); }
 
-  /// The path of the entry `name` (bytes) in the folder `folder` (a path ending in its
-  /// delimiter, or empty for the current folder).
-  static Path InFolder(const Path& folder, std::string_view name);
-
   friend bool operator==(const Path& a, const Path& b) { return a.native_ == b.native_; }
 
  private:

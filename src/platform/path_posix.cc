@@ -7,10 +7,6 @@ Path::Path(std::string bytes) : bytes_(std::move(bytes)), native_(bytes_) {}
 
 Path Path::FromNative(NativeName native) { return Path(std::move(native)); }
 
-Path Path::InFolder(const Path& folder, std::string_view name) {
-  return Path(folder.bytes_ + std::string(name));
-}
-
 std::string ShownName(std::string_view bytes) { return EscapeName(bytes, MessageEncoding::kUtf8); }
 
 }  // namespace csv2kvn

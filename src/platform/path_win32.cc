@@ -16,14 +16,6 @@ Path Path::FromNative(NativeName native) {
   return path;
 }
 
-Path Path::InFolder(const Path& folder, std::string_view name) {
-  Path path;
-  path.bytes_ = folder.bytes_ + std::string(name);
-  path.native_ = folder.native_ + AnsiToWide(name);
-  path.whole_ = folder.whole_;
-  return path;
-}
-
 std::string ShownName(std::string_view bytes) {
   return EscapeName(bytes, MessageEncoding::kCp932);
 }
