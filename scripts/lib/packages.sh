@@ -1,4 +1,23 @@
-# Sourced by the scripts: installs Debian packages that are missing, once, with apt-get.
+# Sourced by the scripts: installs Debian packages that are missing, once, with apt-get, and makes
+# the locale the tests run under.
+
+# The prefix that runs a command as root ("", or "sudo"), into the variable `as_root`. Without
+# root and without sudo nothing can be installed here: it says what is missing, the commands to
+# run as root (one a line after the first argument), and stops.
+need_root() {
+  as_root=""
+  [ "$(id -u)" -eq 0 ] && return 0
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "$1" >&2
+    echo "Run as root, then run this script again:" >&2
+    shift
+    local command
+    for command in "$@"; do echo "  $command" >&2; done
+    exit 1
+  fi
+  as_root="sudo"
+}
+
 ensure_packages() {
   local missing=()
   local pkg
@@ -6,22 +25,34 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    # Without root and without sudo nothing can be installed here: say what is missing.
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "Missing Debian packages: ${missing[*]}" >&2
-      echo "Install them as root, then run this script again:" >&2
-      echo "  apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
-    sudo="sudo"
-  fi
+  need_root "Missing Debian packages: ${missing[*]}" "apt-get install ${missing[*]}"
   echo "Installing: ${missing[*]}" >&2
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+  $as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
     "${missing[@]}" >/dev/null
 }
+
+# Makes the locale $1 (ja_JP.UTF-8) known to the C library when it is not, as Debian does: its
+# line in /etc/locale.gen (LOCALE_GEN) enabled, then locale-gen, both as root.
+ensure_locale() {
+  local name=$1
+  local charset=${name#*.}
+  local gen=${LOCALE_GEN:-/etc/locale.gen}
+  # locale -a spells ja_JP.UTF-8 as ja_JP.utf8.
+  local listed=${name%%.*}.$(echo "$charset" | tr -d '-' | tr '[:upper:]' '[:lower:]')
+  locale -a 2>/dev/null | grep -qxF -e "$listed" -e "$name" && return 0
+  ensure_packages locales
+  need_root "Missing locale: $name" \
+    "sed -i 's/^# *$name $charset\$/$name $charset/' $gen" \
+    "grep -qx '$name $charset' $gen || echo '$name $charset' >>$gen" "locale-gen"
+  echo "Generating the locale $name" >&2
+  $as_root sed -i "s/^# *$name $charset\$/$name $charset/" "$gen"
+  grep -qxF "$name $charset" "$gen" || echo "$name $charset" | $as_root tee -a "$gen" >/dev/null
+  $as_root locale-gen >/dev/null
+}
+
+# The locale of the tests' Japanese messages.
+TEST_LOCALE=ja_JP.UTF-8
 
 # What every build needs (perl draws the icons and, with glibc's iconv, makes the catalogue of
 # messages).
