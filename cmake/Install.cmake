@@ -76,12 +76,14 @@ install(FILES ${csv2kvn_completions} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-c
 if(TARGET csv2kvn)
   install(DIRECTORY ${CSV2KVN_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
-# The links, the menu entry naming the installed program, and a note on kelvane/'s owner.
+# The links, the menu entry naming the installed program, a note on kelvane/'s owner, and the
+# uninstaller.
 install(CODE "
   set(csv2kvn_programs \"${csv2kvn_programs}\")
   set(csv2kvn_bindir \"${CMAKE_INSTALL_BINDIR}\")
   set(csv2kvn_programdir \"${CSV2KVN_INSTALL_PROGRAMDIR}\")
   set(csv2kvn_datadir \"${CMAKE_INSTALL_DATADIR}\")
+  set(csv2kvn_docdir \"${CMAKE_INSTALL_DOCDIR}\")
   set(csv2kvn_menu_entry \"${CMAKE_SOURCE_DIR}/packaging/linux/csv2kvn.desktop\")
   set(csv2kvn_menu_tool \"${CMAKE_SOURCE_DIR}/packaging/linux/install-menu-entry\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallSteps.cmake)

@@ -1,7 +1,8 @@
 # Install-time steps of the Linux layout, run by cmake --install after the files are in place
 # (cmake/Install.cmake sets the csv2kvn_* variables): bin/<program> as relative links into the
 # program folder, the menu entry that starts the installed program, a note when bin/ is not on
-# the PATH, and a note when the export folder is not in the installing user's home.
+# the PATH, a note when the export folder is not in the installing user's home, and the
+# uninstaller.
 # cmake_install.cmake runs under the oldest policies; this file needs those of its build.
 cmake_policy(VERSION 3.25)
 
@@ -83,3 +84,45 @@ and open a new shell (for ~/.local/bin, logging in again is enough on Debian).
 ")
   endif()
 endif()
+
+# An uninstaller beside the programs, which needs no build tree: <programdir>/uninstall removes
+# every file this installation put in place (itself included), then the program folder and the
+# licence's folder where empty. Exports in kelvane/ are kept, and with them kelvane/.
+set(uninstall "${programdir}/uninstall")
+set(files)
+foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+  if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    string(LENGTH "$ENV{DESTDIR}" length)
+    string(SUBSTRING "${file}" ${length} -1 file)
+  endif()
+  string(APPEND files "${file}\n")
+endforeach()
+string(APPEND files "${uninstall}\n")
+csv2kvn_full_path(docdir "${csv2kvn_docdir}")
+message(STATUS "Installing: $ENV{DESTDIR}${uninstall}")
+file(WRITE "$ENV{DESTDIR}${uninstall}" "#!/bin/sh
+# Removes the csv2kvn that cmake --install put here: the files listed below, then its folders
+# where they are empty. The exports in kelvane/ stay, and kelvane/ with them.
+set -u
+status=0
+while IFS= read -r file; do
+  if [ -e \"\$file\" ] || [ -L \"\$file\" ]; then rm -f -- \"\$file\" || status=1; fi
+done <<'CSV2KVN_FILES'
+${files}CSV2KVN_FILES
+while IFS= read -r folder; do
+  rmdir -- \"\$folder\" 2>/dev/null
+done <<'CSV2KVN_FOLDERS'
+${programdir}/kelvane
+${programdir}
+${docdir}
+CSV2KVN_FOLDERS
+while IFS= read -r kept; do
+  [ -d \"\$kept\" ] && echo \"csv2kvn: kept \$kept, which holds exports\" >&2
+done <<'CSV2KVN_KEPT'
+${programdir}/kelvane
+CSV2KVN_KEPT
+exit \"\$status\"
+")
+file(CHMOD "$ENV{DESTDIR}${uninstall}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "$ENV{DESTDIR}${uninstall}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install of a built tree: the programs and kelvane/ in lib/csv2kvn, bin/ links into it,
 # the menu entry, icons, man pages and licence; the installed csv2kvn-batch converts into its own
-# kelvane/ as an unprivileged user; a prefix outside the home gets the note on kelvane/'s owner.
+# kelvane/ as an unprivileged user; a prefix outside the home gets the note on kelvane/'s owner;
+# the installed uninstaller removes it all again, the exports kept.
 # With KVN, kvn check finds the export sound and kvn diff explains one that differs.
 # usage: install_layout_test.sh BUILD DATA "PROGRAM..." "ICON SIZE..." [KVN]
 export LC_ALL=C.UTF-8  # English messages
@@ -103,4 +104,15 @@ if [ "$(id -u)" -eq 0 ]; then
   [ "$status" -eq 1 ] && grep -q '(code 5: ' "$work/err" ||
     fail "a kelvane/ of root's, as nobody: exit $status, $(cat "$work/err")"
 fi
+# The uninstaller beside the programs needs no build tree: it removes every file the install put
+# in place and its folders, and keeps the exports in kelvane/ (here the user's temp.kvn).
+grep -qF "$build" "$home_prefix/lib/csv2kvn/uninstall" && fail "the uninstaller names the build tree"
+HOME=$work/home as_user "$home_prefix/lib/csv2kvn/uninstall" >"$work/out" 2>&1 ||
+  fail "uninstall: $(cat "$work/out")"
+left=$(cd "$home_prefix" && find . -type f -o -type l)
+[ "$left" = ./lib/csv2kvn/kelvane/temp.kvn ] || fail "left after uninstall: $left"
+grep -qF "kept $home_prefix/lib/csv2kvn/kelvane" "$work/out" || fail "uninstall said: $(cat "$work/out")"
+"$other_prefix/lib/csv2kvn/uninstall" >"$work/out" 2>&1 || fail "uninstall: $(cat "$work/out")"
+left=$(cd "$other_prefix" && find . -type f -o -type l -o -name csv2kvn)
+[ -z "$left" ] || fail "left after uninstall of $other_prefix: $left"
 exit "$failures"
