@@ -4,7 +4,8 @@
 # - Linux: <prefix>/lib/csv2kvn/ holds the programs and kelvane/; bin/ has relative links into it
 #   (a program finds its folder through /proc/self/exe, the link's target); the menu entry, the
 #   icons, the man pages and the licence go where the desktop and man look for them.
-# - Windows: one folder with the programs, kelvane\, the Japanese guide and the licence.
+# - Windows: one folder with the programs, kelvane\, the Japanese guide, the licence and the
+#   notices of the runtime linked into the programs.
 # - The Linux release archive (component "archive", packed by cpack only): one folder like the
 #   Windows one, with the menu entry, its icons, the man pages and install-menu-entry.
 include(GNUInstallDirs)
@@ -33,14 +34,38 @@ if(TARGET csv2kvn_icons)
 endif()
 
 if(WIN32)
+  # The notices of what is linked into the programs (-static: the mingw-w64 runtime, winpthreads,
+  # libstdc++ and libgcc): the summary, then the notices of the toolchain's Debian packages.
+  set(csv2kvn_notices "${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt")
+  file(READ ${CMAKE_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt notices)
+  foreach(notice IN ITEMS "mingw-w64|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
+                          "GCC|/usr/share/doc/gcc-mingw-w64-base/copyright"
+                          "GNU General Public License version 3|/usr/share/common-licenses/GPL-3")
+    string(REPLACE "|" ";" notice "${notice}")
+    list(GET notice 0 title)
+    list(GET notice 1 file)
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${file} is missing: the notices of ${title} cannot go into the zip")
+    endif()
+    file(READ ${file} text)
+    string(APPEND notices "\n\n==== ${title} ====\n\n${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  endforeach()
+  file(WRITE ${csv2kvn_notices}.new "${notices}")
+  file(COPY_FILE ${csv2kvn_notices}.new ${csv2kvn_notices} ONLY_IF_DIFFERENT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt)
+
   # The texts for Notepad: UTF-8 with a byte order mark and CR LF line ends.
   set(windows_texts ${CMAKE_BINARY_DIR}/windows-texts)
-  foreach(text IN ITEMS "packaging/windows/README-ja.txt|README-ja.txt|BOM" "LICENSE|LICENSE.txt|")
+  foreach(text IN ITEMS "${CMAKE_SOURCE_DIR}/packaging/windows/README-ja.txt|README-ja.txt|BOM"
+                        "${CMAKE_SOURCE_DIR}/LICENSE|LICENSE.txt|"
+                        "${csv2kvn_notices}|THIRD-PARTY-NOTICES.txt|")
     string(REPLACE "|" ";" text "${text}")
     list(GET text 0 source)
     list(GET text 1 name)
     list(GET text 2 bom)
-    file(READ ${CMAKE_SOURCE_DIR}/${source} content)
+    file(READ ${source} content)
     string(REPLACE "\r\n" "\n" content "${content}")
     string(REPLACE "\n" "\r\n" content "${content}")
     if(bom)
@@ -49,12 +74,13 @@ if(WIN32)
     endif()
     file(WRITE ${windows_texts}/${name}.new "${content}")
     file(COPY_FILE ${windows_texts}/${name}.new ${windows_texts}/${name} ONLY_IF_DIFFERENT)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   endforeach()
 
   install(TARGETS ${csv2kvn_programs} RUNTIME DESTINATION .)
   install(DIRECTORY DESTINATION kelvane)
-  install(FILES ${windows_texts}/README-ja.txt ${windows_texts}/LICENSE.txt DESTINATION .)
+  install(FILES ${windows_texts}/README-ja.txt ${windows_texts}/LICENSE.txt
+                ${windows_texts}/THIRD-PARTY-NOTICES.txt DESTINATION .)
   return()
 endif()
 

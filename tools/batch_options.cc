@@ -38,11 +38,11 @@ std::optional<int> ParseArguments(const std::vector<Path>& args, Language langua
   // Help and version come first, in the order given.
   for (const auto& [name, value] : line.options) {
     if (name == "--help") {
-      std::fputs(texts::kBatchUsage.data(), stdout);
+      WriteNativeText(stdout, texts::kBatchUsage);
       return 0;
     }
     if (name == "--version") {
-      std::printf("csv2kvn-batch %s\n", CSV2KVN_VERSION);
+      WriteNativeText(stdout, std::string("csv2kvn-batch ") + CSV2KVN_VERSION + "\n");
       return 0;
     }
   }

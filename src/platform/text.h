@@ -65,7 +65,8 @@ bool IsTerminal(std::FILE* stream);
 /// ANSI code page on Windows. A message that names a path is put together in this encoding.
 std::string Cp932ToNative(std::string_view cp932);
 
-/// Writes text in that encoding to `stream`, converted for a terminal or console.
+/// Writes text in that encoding to `stream`, converted for a terminal or console; elsewhere as
+/// it is, its lines ending in LF on every platform (no CR LF added on Windows).
 void WriteNativeText(std::FILE* stream, std::string_view native);
 
 /// Where UTF-8 text could not be encoded: its byte offset and length, and the character

@@ -1,6 +1,7 @@
 // The text module on Windows: MultiByteToWideChar with code page 932.
 #include "platform/text_win32.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -77,6 +78,11 @@ void WriteNativeText(std::FILE* stream, std::string_view native) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;
   if (native.empty() || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    // Redirected, every stream gets the bytes as they are, lines ending in LF as on every
+    // platform: standard error would else end its lines in CR LF where standard output, binary
+    // for the exports it carries, ends them in LF.
+    std::fflush(stream);
+    _setmode(_fileno(stream), _O_BINARY);
     std::fwrite(native.data(), 1, native.size(), stream);
     return;
   }
