@@ -133,8 +133,8 @@ TEST(TextsTest, JapaneseTextsReadAsANativeSpeakerWritesThem) {
        "でヘッダーの途中で終わっています "
        "(詳しくは 'kvn check' で調べられます)"},
       {texts::kKvnTailFill,
-       {"header byte 60", "0x41"},
-       "header byte 60: トレーラーの後のパディングは 0x00 のはずが 0x41 です"},
+       {"レコード 7 (終端、バイト位置 900)", "0x41"},
+       "レコード 7 (終端、バイト位置 900): トレーラーの後のパディングは 0x00 のはずが 0x41 です"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Substitute(c.text.ja.readable, c.values), c.said);
