@@ -68,9 +68,13 @@ DESKTOP_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafo
 INSTALL_TEST_PACKAGES=(desktop-file-utils man-db groff-base)
 
 # The Windows program: the cross compiler, and Wine on a headless X server with a Japanese locale
-# and fonts for its tests.
+# and fonts for its tests, which read the release zip with unzip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth locales
-                  fonts-ipafont-gothic)
+                  fonts-ipafont-gothic unzip)
+
+# The tests' Japanese messages: the locale (ensure_locale makes ja_JP.UTF-8) and the C library's
+# own Japanese texts, which the tools give after their reasons.
+LOCALE_PACKAGES=(locales libc-l10n)
 
 # scripts/fuzz-coverage: the fuzz targets built for coverage, and LLVM's profile tools.
 COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)
