@@ -74,15 +74,29 @@ bool IsTerminal(std::FILE* stream) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+namespace {
+
+// Redirected, every stream gets the bytes as they are, lines ending in LF as on every platform:
+// standard error would else end its lines in CR LF where standard output, binary for the
+// exports it carries, ends them in LF. Set once for each standard stream, so that the stream's
+// buffer is flushed only then.
+void KeepLineEnds(std::FILE* stream) {
+  static unsigned binary_streams = 0;  // a bit for each of the descriptors 0 to 2
+  const int descriptor = _fileno(stream);
+  const bool standard = descriptor >= 0 && descriptor < 3;
+  if (standard && (binary_streams & (1u << descriptor)) != 0) return;
+  std::fflush(stream);
+  _setmode(descriptor, _O_BINARY);
+  if (standard) binary_streams |= 1u << descriptor;
+}
+
+}  // namespace
+
 void WriteNativeText(std::FILE* stream, std::string_view native) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;
   if (native.empty() || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
-    // Redirected, every stream gets the bytes as they are, lines ending in LF as on every
-    // platform: standard error would else end its lines in CR LF where standard output, binary
-    // for the exports it carries, ends them in LF.
-    std::fflush(stream);
-    _setmode(_fileno(stream), _O_BINARY);
+    KeepLineEnds(stream);
     std::fwrite(native.data(), 1, native.size(), stream);
     return;
   }
