@@ -474,7 +474,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   std::string reason;
   const std::unique_ptr<QApplication> application =
-      csv2kvn::StartQtApplication(argv[0], "csv2kvn", &reason);
+      csv2kvn::StartQtApplication(argv[0], "csv2kvn", &reason, csv2kvn::HiddenPlatform::kAllowed);
   if (!application) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;

@@ -30,8 +30,7 @@ enum class HiddenPlatform { kRefused, kAllowed };
 /// is dropped. A display that is set but cannot be reached ends the process with one line of
 /// the program's own on stderr and exit code 1.
 std::unique_ptr<QApplication> StartQtApplication(char* argv0, const std::string& name,
-                                                 std::string* reason,
-                                                 HiddenPlatform hidden = HiddenPlatform::kAllowed);
+                                                 std::string* reason, HiddenPlatform hidden);
 
 /// The toolkit over Qt Widgets, once the QApplication exists. The window is never mapped: on
 /// Linux nothing needs hiding, so the off-screen place is only recorded.
