@@ -60,7 +60,7 @@ if(WIN32)
   set(windows_texts ${CMAKE_BINARY_DIR}/windows-texts)
   foreach(text IN ITEMS "${CMAKE_SOURCE_DIR}/packaging/windows/README-ja.txt|README-ja.txt|BOM"
                         "${CMAKE_SOURCE_DIR}/LICENSE|LICENSE.txt|"
-                        "${csv2kvn_notices}|THIRD-PARTY-NOTICES.txt|")
+                        "${csv2kvn_notices}|THIRD-PARTY-NOTICES.txt|BOM")
     string(REPLACE "|" ";" text "${text}")
     list(GET text 0 source)
     list(GET text 1 name)
