@@ -1,7 +1,7 @@
 // kvn check FILE...: the structure of each file, "ok" or its first inconsistency.
+#include "job/texts.h"
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
-#include "job/texts.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"
 #include "readback/chunk_reader.h"

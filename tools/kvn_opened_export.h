@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "kvn/kvn_report.h"
 #include "job/report.h"
+#include "kvn/kvn_report.h"
 #include "kvn_commands.h"
 #include "kvn_input.h"
 #include "readback/chunk_reader.h"
@@ -31,6 +31,9 @@ class OpenedExport {
         break;
       case readback::ReadStatus::kCut:
         message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
+        break;
+      case readback::ReadStatus::kRefused:
+        message_ = SizeRefusal(path_, *records_->fault(), language_);
         break;
       default:
         break;

@@ -45,6 +45,21 @@ std::string WidthsText(const std::vector<int>& widths) {
   return text;
 }
 
+// Tells where the records asked for pass the file's `last` record; true when none of them is
+// there.
+bool MissingRecords(const Arguments& args, const std::string& path,
+                    const readback::RecordRange& range, std::uint64_t last) {
+  // An open end ("A-") asks for no record in particular past the last.
+  const bool open_end = range.last == UINT64_MAX;
+  if (!args.Option("--records") || ((range.last <= last || open_end) && range.first <= last)) {
+    return false;
+  }
+  const bool none = range.first > last;
+  Tell(Say(none ? texts::kKvnNoSuchRecords : texts::kKvnRecordsEndEarly, args.language,
+           {ShownName(path), std::to_string(last)}));
+  return none;
+}
+
 }  // namespace
 
 int RunShow(const Arguments& args) {
@@ -78,14 +93,19 @@ int RunShow(const Arguments& args) {
   const readback::ReadStatus status =
       readback::RenderTable(records, range, texts::kKvnRecordNumberLabel, sink);
   const int pager_status = pager ? ClosePager(pager) : 0;
-  const std::string problem = file.Problem(status);
+  // The records after the table are read too, so that a damaged file is told as check tells it.
+  const readback::ReadStatus rest = status == readback::ReadStatus::kEnd ? records.Drain() : status;
+  const std::string problem = file.Problem(rest);
   if (!problem.empty()) Tell(problem);
+  const bool damaged = problem.empty() && records.fault().has_value();
+  if (damaged) Tell(Damaged(file.path(), *records.fault(), args.language));
+  const bool none = MissingRecords(args, file.path(), range, records.last_whole());
   if (pager_status != 0) {
     const char* chosen = std::getenv("PAGER");
     Tell(Say(texts::kKvnPagerFailed, args.language,
              {ShownName(chosen ? chosen : "less"), std::to_string(pager_status)}));
   }
-  return problem.empty() && pager_status == 0 ? kExitOk : kExitFailure;
+  return problem.empty() && !damaged && !none && pager_status == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace csv2kvn

@@ -4,14 +4,15 @@
 
 #include <cstddef>
 
+#include "export/kvn_format.h"
 #include "platform/failure.h"
 
 namespace csv2kvn {
 
 /// The most lines a CSV file may have.
 inline constexpr int kMaxLines = 32000;
-inline constexpr int kMaxColumns = 100;
-inline constexpr int kMaxWidth = 127;
+inline constexpr int kMaxColumns = kvn::kMaxColumns;
+inline constexpr int kMaxWidth = kvn::kMaxWidth;
 inline constexpr std::size_t kMaxPathBytes = 255;
 
 /// No line within the model is longer: at most kMaxColumns fields, each of at most kMaxWidth

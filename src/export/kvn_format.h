@@ -23,6 +23,11 @@ inline constexpr std::size_t kSecondBlankOffset = 110;      // 20 spaces
 inline constexpr std::size_t kSecondBlankSize = 20;
 // Every other header byte is 0x00.
 
+// The format's limits, which the conversion's model takes as its own (csv/model_limits.h): the
+// field count is one byte of the header, and a width at most 127.
+inline constexpr int kMaxColumns = 100;
+inline constexpr int kMaxWidth = 127;
+
 /// RecordCount = LineCount + kRecordsBeyondLines.
 inline constexpr int kRecordsBeyondLines = 5;
 

@@ -142,6 +142,8 @@ std::string FaultText(const readback::Inconsistency& f, const Words& say) {
       return say(texts::kKvnWidthSum, {say.Where(f), N(f.found), N(f.expected)});
     case Fault::kWidthPastLength:
       return say(texts::kKvnWidthPastLength, {say.Where(f), N(f.found), N(f.expected)});
+    case Fault::kPaddingByte:
+      return say(texts::kKvnPaddingByte, {say.Where(f), say.Byte(f.found)});
     case Fault::kFrameByte:
       return say(texts::kKvnFrameByte, {say.Where(f), Hex(f.found), say.RecordLengthHint(f)});
     case Fault::kTrailer:
@@ -198,6 +200,18 @@ std::string NotAnExport(std::string_view path, std::uint64_t record, std::uint64
 std::string EndsInside(std::string_view path, std::uint64_t record, std::uint64_t offset,
                        Language language) {
   return Words(language)(texts::kKvnEndsInside, {ShownName(path), N(offset), N(record)});
+}
+
+std::string SizeRefusal(std::string_view path, const readback::Inconsistency& fault,
+                        Language language) {
+  const Words say(language);
+  return say(texts::kKvnRefused, {ShownName(path), FaultText(fault, say)});
+}
+
+std::string Damaged(std::string_view path, const readback::Inconsistency& fault,
+                    Language language) {
+  const Words say(language);
+  return say(texts::kKvnDamaged, {ShownName(path), FaultText(fault, say)});
 }
 
 std::string CheckOk(std::string_view path) {

@@ -28,6 +28,12 @@ std::string NotAnExport(std::string_view path, std::uint64_t record, std::uint64
 std::string EndsInside(std::string_view path, std::uint64_t record, std::uint64_t offset,
                        Language language);
 
+/// show, csv and diff: a file whose size no export of its header has, refused before its
+/// records are read; show: the first inconsistency of what it showed, as check names it.
+std::string SizeRefusal(std::string_view path, const readback::Inconsistency& fault,
+                        Language language);
+std::string Damaged(std::string_view path, const readback::Inconsistency& fault, Language language);
+
 /// check: "PATH: ok", or "PATH: " and the first inconsistency, where it is and what was expected.
 std::string CheckOk(std::string_view path);
 std::string CheckFault(std::string_view path, const readback::Inconsistency& fault,

@@ -9,7 +9,8 @@ ChunkReader::ChunkReader(FileSystem& file_system, FileHandle file, std::size_t c
     : file_system_(file_system),
       file_(file),
       capacity_(std::max<std::size_t>(chunk_size, 1)),
-      buffer_(new char[capacity_]) {}
+      buffer_(new char[capacity_]),
+      known_size_(file_system.SizeHint(file)) {}
 
 ErrorCode ChunkReader::Fill(std::size_t size) {
   // A piece larger than the buffer (a record beyond the chunk size) widens it once.

@@ -25,6 +25,10 @@ class ChunkReader {
   /// The offset of the next byte Take hands out.
   std::uint64_t offset() const { return offset_; }
 
+  /// The file's size where the file system knows it (a regular file), else 0: a stream is
+  /// judged by what it hands out.
+  std::uint64_t known_size() const { return known_size_; }
+
   /// The bytes the reader holds, for the fuzzer's bound on memory.
   std::size_t capacity() const { return capacity_; }
 
@@ -39,6 +43,7 @@ class ChunkReader {
   std::size_t end_ = 0;
   bool at_end_ = false;
   std::uint64_t offset_ = 0;
+  std::uint64_t known_size_ = 0;
 };
 
 }  // namespace csv2kvn::readback

@@ -2,9 +2,6 @@
 
 #include <array>
 
-// The model's bound on the field count; a header constant only, no link to the core.
-#include "csv/model_limits.h"
-
 namespace csv2kvn::readback {
 namespace {
 
@@ -86,6 +83,39 @@ std::uint64_t RecordsInFile(int record_count) {
   // RecordCount is LineCount + 5; without lines the heading and its separator are absent too.
   return record_count == kRecordsBeyondLines ? record_count - 1
                                              : static_cast<std::uint64_t>(record_count);
+}
+
+std::uint64_t ExportSize(const HeaderFields& fields) {
+  return kHeaderSize + RecordsInFile(fields.record_count) * RecordSize(fields.record_length);
+}
+
+std::optional<Inconsistency> CheckFileSize(const HeaderFields& fields, std::uint64_t size) {
+  const std::uint64_t expected = ExportSize(fields);
+  if (size == expected || size < kHeaderSize) return std::nullopt;
+  const std::uint64_t records = RecordsInFile(fields.record_count);
+  const std::uint64_t body = size - kHeaderSize;
+  // Another record length that makes the records fill the file exactly, within what a field
+  // count of this header can reach: the record length is what is wrong.
+  if (records > 0 && body % records == 0 && body / records >= kFrameSize) {
+    const std::uint64_t length = body / records - kFrameSize;
+    const std::uint64_t widest = static_cast<std::uint64_t>(fields.field_count) * kMaxWidth + 1;
+    if (length % 2 == 0 && length <= widest) {
+      return HeaderFault(Fault::kRecordLengthBySize, kRecordLengthOffset, length,
+                         static_cast<std::uint64_t>(fields.record_length));
+    }
+  }
+  if (size > expected) {
+    return Inconsistency{Fault::kTrailingBytes, expected, records + 1,
+                         RecordRole::kUnknown,  expected, size};
+  }
+  const std::uint64_t record_size = RecordSize(fields.record_length);
+  const std::uint64_t whole = body / record_size;
+  const std::uint64_t part = body % record_size;
+  const RecordRole role = ExpectedRole(whole + 1, records);
+  if (part == 0) {
+    return Inconsistency{Fault::kFileEndsEarly, size, whole + 1, role, records, whole};
+  }
+  return Inconsistency{Fault::kRecordCut, size, whole + 1, role, record_size, part};
 }
 
 RecordRole ExpectedRole(std::uint64_t number, std::uint64_t records) {

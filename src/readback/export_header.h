@@ -39,6 +39,15 @@ inline std::uint64_t RecordOffset(std::uint64_t number, int record_length) {
   return kvn::kHeaderSize + (number - 1) * RecordSize(record_length);
 }
 
+/// The size of the export that a header with `fields` begins: the header and its records.
+std::uint64_t ExportSize(const HeaderFields& fields);
+
+/// How a file of `size` bytes departs from the size that every export of header `fields` has,
+/// judged before any record is read: a record length that the size and the record count give
+/// otherwise (named in the header), the end inside or after a record before the last, or bytes
+/// past the last record; none when the size is right.
+std::optional<Inconsistency> CheckFileSize(const HeaderFields& fields, std::uint64_t size);
+
 /// What the record at position `number` of `records` must be.
 RecordRole ExpectedRole(std::uint64_t number, std::uint64_t records);
 

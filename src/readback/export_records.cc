@@ -32,15 +32,61 @@ ReadStatus ExportRecords::ReadWhole(std::size_t size, std::uint64_t number, std:
   return ReadStatus::kRecord;
 }
 
+void ExportRecords::Note(std::optional<Inconsistency> fault) {
+  if (fault && !fault_) fault_ = fault;
+}
+
 ReadStatus ExportRecords::Open() {
   ReadStatus status = ReadWhole(kvn::kHeaderSize, 0, &header_bytes_);
   if (status != ReadStatus::kRecord) return status;
   header_ = ParseHeader(header_bytes_);
+  Note(CheckHeader(header_bytes_));
+  // The header fixes the file's size: a file larger than that is refused before its records
+  // are read, so that the work stays within what the header announces. (A shorter one is read
+  // to where it ends, which is told then.)
+  if (reader_.known_size() > ExportSize(header_)) {
+    if (auto fault = CheckFileSize(header_, reader_.known_size())) {
+      Note(fault);
+      return ReadStatus::kRefused;
+    }
+  }
+  check_.emplace(header_, expected_records());
   const std::size_t size = RecordSize(header_.record_length);
   if ((status = ReadWhole(size, 1, &title_)) != ReadStatus::kRecord) return status;
+  Note(check_->Check(title_, 1, kvn::kHeaderSize));
   if ((status = ReadWhole(size, 2, &format_)) != ReadStatus::kRecord) return status;
+  Note(check_->Check(format_, 2, RecordOffset(2, header_.record_length)));
+  last_whole_ = 2;
   layout_ = ReadColumnLayout(format_body(), header_);
+  if (!fault_) check_->TakeLayout(layout_);
   return ReadStatus::kRecord;
+}
+
+void ExportRecords::CheckRecord(const Record& record, ReadStatus status) {
+  const std::uint64_t records = expected_records();
+  if (status == ReadStatus::kEnd) {
+    if (record.number <= records) {
+      Note(Inconsistency{Fault::kFileEndsEarly, record.offset, record.number,
+                         ExpectedRole(record.number, records), records, record.number - 1});
+    }
+  } else if (record.number > records) {
+    Note(Inconsistency{Fault::kTrailingBytes, record.offset, records + 1, RecordRole::kUnknown,
+                       record.offset, record.offset + record.bytes.size()});
+  } else if (status == ReadStatus::kCut) {
+    Note(Inconsistency{Fault::kRecordCut, record.offset + record.bytes.size(), record.number,
+                       ExpectedRole(record.number, records), RecordSize(header_.record_length),
+                       record.bytes.size()});
+  } else {
+    Note(check_->Check(record.bytes, record.number, record.offset));
+  }
+}
+
+ReadStatus ExportRecords::Drain() {
+  Record record;
+  for (;;) {
+    const ReadStatus status = Next(&record);
+    if (status != ReadStatus::kRecord) return status;
+  }
 }
 
 ReadStatus ExportRecords::Next(Record* record) {
@@ -48,15 +94,22 @@ ReadStatus ExportRecords::Next(Record* record) {
   record->number = next_number_++;
   record->offset = reader_.offset();
   if ((error_ = reader_.Take(size, &record->bytes))) return ReadStatus::kFailed;
-  if (record->bytes.empty()) return ReadStatus::kEnd;
+  if (record->bytes.empty()) {
+    CheckRecord(*record, ReadStatus::kEnd);
+    return ReadStatus::kEnd;
+  }
   const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(record->bytes[at]); };
   record->role =
       record->bytes.size() >= kvn::kFrameHeadSize ? RoleOf(byte(0), byte(1)) : RecordRole::kUnknown;
   record->body = BodyOf(record->bytes);
-  if (record->bytes.size() == size) return ReadStatus::kRecord;
-  cut_offset_ = record->offset + record->bytes.size();
-  cut_record_ = record->number;
-  return ReadStatus::kCut;
+  const ReadStatus status = record->bytes.size() == size ? ReadStatus::kRecord : ReadStatus::kCut;
+  CheckRecord(*record, status);
+  if (status == ReadStatus::kRecord) last_whole_ = record->number;
+  if (status == ReadStatus::kCut) {
+    cut_offset_ = record->offset + record->bytes.size();
+    cut_record_ = record->number;
+  }
+  return status;
 }
 
 }  // namespace csv2kvn::readback

@@ -34,6 +34,8 @@ enum class Fault {
   kWidthSum,            // the listed widths made even; expected the record length, found the sum
   kWidthPastLength,     // a cut list's widths, its partly listed last one included, pass the
                         // record length; expected the record length, found their sum
+  kPaddingByte,         // the body's last byte, which widths of an odd sum leave, is no space;
+                        // found the byte
   kFrameByte,           // the 0x00 after the body; found the byte
   kTrailer,             // the trailer byte; expected and found
   kTailFill,            // the 106 bytes 0x00 after the trailer; found the byte

@@ -1,12 +1,11 @@
 #include "readback/structure_check.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "export/kvn_format.h"
 #include "readback/export_header.h"
-#include "readback/width_list.h"
+#include "readback/record_check.h"
 
 namespace csv2kvn::readback {
 namespace {
@@ -15,98 +14,6 @@ unsigned Byte(std::string_view bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]);
 }
 
-// Checks one whole record at `offset`, in the order of its bytes.
-class RecordCheck {
- public:
-  RecordCheck(const HeaderFields& fields, std::uint64_t records)
-      : fields_(fields),
-        records_(records),
-        length_(static_cast<std::size_t>(fields.record_length)) {}
-
-  std::optional<Inconsistency> Check(std::string_view record, std::uint64_t number,
-                                     std::uint64_t offset) {
-    number_ = number;
-    offset_ = offset;
-    role_ = ExpectedRole(number, records_);
-    if (auto fault = CheckType(record)) return fault;
-    const std::string_view body = record.substr(kvn::kFrameHeadSize, length_);
-    if (auto fault = CheckBody(body)) return fault;
-    return CheckTail(record.substr(kvn::kFrameHeadSize + length_));
-  }
-
- private:
-  Inconsistency At(Fault fault, std::size_t at, std::uint64_t expected, std::uint64_t found) const {
-    return {fault, offset_ + at, number_, role_, expected, found};
-  }
-
-  std::optional<Inconsistency> CheckType(std::string_view record) const {
-    const kvn::RecordType type = TypeOf(role_);
-    const unsigned kind = Byte(record, 0);
-    const unsigned flag = Byte(record, 1);
-    if (kind == type.kind && flag == type.flag) return std::nullopt;
-    const RecordRole found =
-        RoleOf(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(flag));
-    // A closing record out of place means a record count that does not match the records.
-    if (found == RecordRole::kClosing && number_ > 3) {
-      return At(Fault::kClosingEarly, 0, records_, number_);
-    }
-    if (role_ == RecordRole::kClosing &&
-        (found == RecordRole::kBody || found == RecordRole::kHeading)) {
-      return At(Fault::kClosingMissing, 0, KindAndFlag(type.kind, type.flag),
-                KindAndFlag(kind, flag));
-    }
-    return At(Fault::kRecordType, kind == type.kind ? 1 : 0, KindAndFlag(type.kind, type.flag),
-              KindAndFlag(kind, flag));
-  }
-
-  std::optional<Inconsistency> CheckBody(std::string_view body) const {
-    constexpr std::size_t head = kvn::kFrameHeadSize;
-    switch (role_) {
-      case RecordRole::kTitle:
-        if (!body.empty() && body[0] != '[')
-          return At(Fault::kTitleBracket, head, '[', Byte(body, 0));
-        return std::nullopt;
-      case RecordRole::kFormat:
-        if (auto fault = CheckWidthList(body, fields_)) {
-          return At(fault->fault, head + fault->offset, fault->expected, fault->found);
-        }
-        return std::nullopt;
-      case RecordRole::kSeparator:
-      case RecordRole::kClosing: {
-        const std::size_t at = body.find_first_not_of(kvn::kSeparatorFill);
-        if (at != std::string_view::npos) {
-          return At(Fault::kSeparatorFill, head + at,
-                    static_cast<unsigned char>(kvn::kSeparatorFill), Byte(body, at));
-        }
-        return std::nullopt;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-
-  std::optional<Inconsistency> CheckTail(std::string_view tail) const {
-    static constexpr char kZeros[kvn::kFrameTailSize] = {};
-    const std::size_t at = kvn::kFrameHeadSize + length_;
-    const unsigned trailer = TypeOf(role_).trailer;
-    if (Byte(tail, 0) != 0) return At(Fault::kFrameByte, at, 0, Byte(tail, 0));
-    if (Byte(tail, 1) != trailer) return At(Fault::kTrailer, at + 1, trailer, Byte(tail, 1));
-    if (std::memcmp(tail.data() + 2, kZeros, kvn::kFrameTailSize - 2) != 0) {
-      for (std::size_t i = 2; i < kvn::kFrameTailSize; ++i) {
-        if (tail[i] != 0) return At(Fault::kTailFill, at + i, 0, Byte(tail, i));
-      }
-    }
-    return std::nullopt;
-  }
-
-  const HeaderFields& fields_;
-  std::uint64_t records_;
-  std::size_t length_;
-  std::uint64_t number_ = 0;
-  std::uint64_t offset_ = 0;
-  RecordRole role_ = RecordRole::kUnknown;
-};
-
 // After a fault in the records: the rest of the file read, which `seen` (the bytes of the
 // record at fault) began. Where the record count and the file's size give another record
 // length, whose last record is a closing record, the header's record length is what is wrong.
@@ -114,6 +21,14 @@ std::optional<Inconsistency> RecordLengthBySize(ChunkReader& reader, std::string
                                                 const HeaderFields& fields, std::uint64_t records) {
   // The last bytes are kept: the longest record there can be.
   constexpr std::size_t kKeep = 0xFFFF + kvn::kFrameSize;
+  // Where the size is known, the rest is read only when it can give another record length:
+  // a file larger than any export is not read to its end.
+  if (const std::uint64_t known = reader.known_size(); known > 0) {
+    if (records == 0 || known <= kvn::kHeaderSize || (known - kvn::kHeaderSize) % records != 0 ||
+        (known - kvn::kHeaderSize) / records > kKeep) {
+      return std::nullopt;
+    }
+  }
   std::string tail(seen);
   std::string_view bytes;
   do {
@@ -172,6 +87,7 @@ CheckOutcome CheckExport(ChunkReader& reader) {
   }
   if ((outcome.inconsistency = CheckHeader(bytes))) return outcome;
   const HeaderFields fields = ParseHeader(bytes);
+
   const std::uint64_t records = RecordsInFile(fields.record_count);
   const std::size_t size = RecordSize(fields.record_length);
   RecordCheck check(fields, records);
@@ -187,6 +103,10 @@ CheckOutcome CheckExport(ChunkReader& reader) {
           Inconsistency{Fault::kRecordCut, offset + bytes.size(), number, role, size, bytes.size()};
     } else {
       fault = check.Check(bytes, number, offset);
+      if (!fault && number == 2) {
+        check.TakeLayout(
+            ReadColumnLayout(bytes.substr(kvn::kFrameHeadSize, fields.record_length), fields));
+      }
     }
     if (fault) {
       outcome.inconsistency = RecordFault(reader, bytes, fields, records, *fault);

@@ -4,9 +4,6 @@
 
 #include "export/cell_format.h"
 
-// The model's bound on a width; a header constant only, no link to the core.
-#include "csv/model_limits.h"
-
 namespace csv2kvn::readback {
 namespace {
 
@@ -74,7 +71,8 @@ std::optional<Inconsistency> CheckWidthList(std::string_view body, const HeaderF
     if (listed + 1 > field_count) {
       return ListFault(Fault::kWidthCount, start, field_count, listed + 1);
     }
-    if (width > kMaxWidth) return ListFault(Fault::kWidthTooWide, start, kMaxWidth, width);
+    if (width > kvn::kMaxWidth)
+      return ListFault(Fault::kWidthTooWide, start, kvn::kMaxWidth, width);
     if (at == length) {
       // Cut inside the entry: its digits so far are a width it reaches at least.
       if (sum + width > fields.record_length) {
@@ -150,7 +148,7 @@ bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const Head
   const std::size_t length = static_cast<std::size_t>(fields.record_length);
   if (base > length) return false;
   const std::size_t left = length - base;  // the unlisted widths, or one more to make it even
-  const std::size_t widest = std::min<std::size_t>(left, kMaxWidth);
+  const std::size_t widest = std::min<std::size_t>(left, kvn::kMaxWidth);
   // fits[o][w]: every body's cell of width w at offset base + o fits its alignment.
   if ((left + 1) * (widest + 1) * std::max<std::size_t>(bodies.size(), 1) >
       (std::size_t{1} << 27)) {
