@@ -1,6 +1,7 @@
 // kvn csv: CSV back from an export, which the converter turns into the same export again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -16,15 +17,63 @@ struct CsvBack {
   CsvOutcome outcome;
 };
 
-CsvBack Csv(const std::string& export_bytes) {
+// The CSV of `export_bytes`, the file read again for each pass where `passes`, else read once.
+CsvBack CsvOnce(const std::string& export_bytes, bool passes) {
   OpenExport file(export_bytes);
   EXPECT_EQ(file.status(), ReadStatus::kRecord);
+  std::unique_ptr<OpenExport> again;
+  const ReopenExport reopen = [&] {
+    again = std::make_unique<OpenExport>(export_bytes);
+    return &again->records();
+  };
   StringSink out;
   CsvBack back;
-  back.outcome =
-      WriteCsv(file.records(), out, [&](const CsvWarning& w) { back.warnings.push_back(w); });
+  back.outcome = WriteCsv(
+      file.records(), out, [&](const CsvWarning& w) { back.warnings.push_back(w); },
+      passes ? reopen : ReopenExport());
   back.csv = out.text;
   return back;
+}
+
+// The CSV of `export_bytes`, which is the same whether the file is read once, its records
+// held, or read again for each pass.
+CsvBack Csv(const std::string& export_bytes) {
+  const CsvBack held = CsvOnce(export_bytes, false);
+  const CsvBack passes = CsvOnce(export_bytes, true);
+  EXPECT_EQ(passes.csv, held.csv);
+  EXPECT_EQ(passes.warnings.size(), held.warnings.size());
+  EXPECT_EQ(passes.outcome.status, held.outcome.status);
+  EXPECT_EQ(passes.outcome.lines, held.outcome.lines);
+  EXPECT_EQ(passes.outcome.guessed, held.outcome.guessed);
+  EXPECT_EQ(passes.outcome.drift.has_value(), held.outcome.drift.has_value());
+  EXPECT_FALSE(passes.outcome.changed);
+  return held;
+}
+
+TEST(CsvRoundTripTest, AFileThatChangesBetweenPassesIsTold) {
+  const std::string first = ExportOf("a,b\r\n1,2\r\n");
+  const struct {
+    std::string later;
+    bool changed;
+  } kCases[] = {
+      {ExportOf("a,b\r\n1,2\r\n3,4\r\n"), true},        // one line more: another header
+      {ExportOf("a,b\r\n1,22\r\n"), true},              // another width list
+      {ExportOf("a,b\r\n1,2\r\n", "C:\\x.csv"), true},  // another title
+      {"", true},                                       // gone
+      {ExportOf("a,b\r\n1,3\r\n"), false},  // a value alone: the CSV is whichever was read
+  };
+  for (const auto& c : kCases) {
+    OpenExport file(first);
+    std::unique_ptr<OpenExport> again;
+    StringSink out;
+    const CsvOutcome outcome = WriteCsv(
+        file.records(), out, [](const CsvWarning&) {},
+        [&]() -> ExportRecords* {
+          again = std::make_unique<OpenExport>(c.later);
+          return again->status() == ReadStatus::kRecord ? &again->records() : nullptr;
+        });
+    EXPECT_EQ(outcome.changed, c.changed) << c.later.size();
+  }
 }
 
 TEST(CsvRoundTripTest, WorkedExample) {

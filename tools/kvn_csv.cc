@@ -68,15 +68,32 @@ int RunCsv(const Arguments& args) {
   }
   readback::ExportRecords& records = file.records();
   CsvSink sink(form);
-  const readback::CsvOutcome outcome =
-      readback::WriteCsv(records, sink, [&](const readback::CsvWarning& warning) {
+  // A named file is read again for each pass, so that no more than a record is held; standard
+  // input is read once, its line records held.
+  std::optional<OpenedExport> again;
+  readback::ReopenExport reopen;
+  if (file.rereadable()) {
+    reopen = [&]() -> readback::ExportRecords* {
+      again.reset();
+      again.emplace(*args.files, args.operands[0], language);
+      return again->ok() ? &again->records() : nullptr;
+    };
+  }
+  const readback::CsvOutcome outcome = readback::WriteCsv(
+      records, sink,
+      [&](const readback::CsvWarning& warning) {
         Tell(CsvWarningText(file.path(), warning, language));
-      });
+      },
+      reopen);
+  if (outcome.changed) {
+    Tell(Say(texts::kKvnChangedWhileRead, language, {ShownName(file.path())}));
+    return kExitFailure;
+  }
   if (outcome.guessed) {
     Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
                        language));
   }
-  const std::string problem = file.Problem(outcome.status);
+  const std::string problem = (again ? *again : file).Problem(outcome.status);
   if (!problem.empty()) {
     Tell(problem);
     return kExitFailure;

@@ -33,7 +33,7 @@ class OpenedExport {
         message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
         break;
       case readback::ReadStatus::kRefused:
-        message_ = SizeRefusal(path_, *records_->fault(), language_);
+        message_ = SizeRefusal(path_, *records_->refusal(), language_);
         break;
       default:
         break;
@@ -46,6 +46,8 @@ class OpenedExport {
   const std::string& message() const { return message_; }
   const std::string& path() const { return path_; }
   readback::ExportRecords& records() { return *records_; }
+  /// Whether the file can be read again from its start: a regular file named, not a stream.
+  bool rereadable() const { return reader_ && reader_->known_size() > 0; }
 
   /// The message for how the reading that `status` ended went wrong, or "" when it went well.
   std::string Problem(readback::ReadStatus status) const {

@@ -15,6 +15,8 @@ constexpr char kQuote = '"';
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfInputMark = '\x1A';
+// Lines go out in chunks of about this size.
+constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 
 bool Holds(std::string_view value, char c) { return value.find(c) != std::string_view::npos; }
 
@@ -27,12 +29,12 @@ bool QuotesWhole(std::string_view value) {
 
 }  // namespace
 
-void CsvWriter::Measure(std::size_t column, std::size_t width) {
+void CsvWriter::MeasureCell(std::size_t column, std::size_t width) {
   if (measured_.size() <= column) measured_.resize(column + 1, 0);
   measured_[column] = std::max(measured_[column], static_cast<int>(width));
 }
 
-std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
+std::size_t CsvWriter::TrailingCommas(const Line& line) const {
   // Only a plain last value: a quoted one ends where its closing-quote search says.
   if (!line.plain_last) return 0;
   const std::size_t columns = layout_.widths.size();
@@ -60,13 +62,13 @@ std::size_t CsvWriter::TrailingCommas(const PendingLine& line) const {
   return 0;
 }
 
-void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_view body,
-                          const std::function<void(const CsvWarning&)>& warn) {
+CsvWriter::Line CsvWriter::Cut(std::uint64_t record, std::uint64_t line, std::string_view body,
+                               const std::function<void(const CsvWarning&)>* warn) {
   std::size_t count = layout_.widths.size();
   while (count > 0 && CellValue(CellOf(body, layout_, count - 1)).empty()) --count;
-  PendingLine pending;
-  pending.count = count;
-  std::string& text = pending.text;
+  Line cut;
+  cut.count = count;
+  std::string& text = cut.text;
   // The columns the converter's measuring pass counts on this line: an empty line counts one.
   int columns = std::max<int>(static_cast<int>(count), 1);
   for (std::size_t c = 0; c < count; ++c) {
@@ -74,9 +76,13 @@ void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_
     const bool last = c + 1 == count;
     const bool quoted = Holds(value, kComma) || Holds(value, kQuote);
     const int column = static_cast<int>(c + 1);
-    if (Holds(value, kCarriageReturn)) warn({record, line, column, Unwritable::kCarriageReturn});
-    if (Holds(value, kEndOfInputMark)) warn({record, line, column, Unwritable::kEndOfInputMark});
-    if (quoted && !QuotesWhole(value)) warn({record, line, column, Unwritable::kQuoting});
+    if (warn) {
+      if (Holds(value, kCarriageReturn))
+        (*warn)({record, line, column, Unwritable::kCarriageReturn});
+      if (Holds(value, kEndOfInputMark))
+        (*warn)({record, line, column, Unwritable::kEndOfInputMark});
+      if (quoted && !QuotesWhole(value)) (*warn)({record, line, column, Unwritable::kQuoting});
+    }
     if (c > 0) text += kComma;
     if (quoted) text += kQuote;
     text.append(value);
@@ -84,40 +90,42 @@ void CsvWriter::WriteLine(std::uint64_t record, std::uint64_t line, std::string_
     // The last field is measured as it stands, quotes and all, unless a comma in it sends the
     // closing-quote search to the line's end: then it counts one column more.
     if (last && quoted && Holds(value, kComma)) ++columns;
-    Measure(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
+    MeasureCell(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
     if (last) {
-      pending.last_size = value.size();
-      pending.plain_last = !quoted;
+      cut.last_size = value.size();
+      cut.plain_last = !quoted;
     }
   }
   measured_field_count_ = std::max(measured_field_count_, columns);
-  pending_.push_back(std::move(pending));
+  return cut;
+}
+
+void CsvWriter::Measure(std::string_view body) { Cut(0, 0, body, nullptr); }
+
+void CsvWriter::Write(std::uint64_t record, std::uint64_t line, std::string_view body,
+                      const std::function<void(const CsvWarning&)>& warn) {
+  // Measuring again changes nothing: every line was measured before the first is written.
+  const Line cut = Cut(record, line, body, &warn);
+  // Each line in turn ends in the commas that show a width or the field count which no line
+  // reaches otherwise, and then counts as measured with them.
+  const std::size_t commas = TrailingCommas(cut);
+  const std::size_t fields = std::max<std::size_t>(cut.count, 1);
+  if (commas == 1) {
+    MeasureCell(fields - 1, cut.last_size + 1);
+  } else if (commas > 1) {
+    const std::size_t columns = fields + commas - 1;
+    MeasureCell(columns - 1, 1);
+    measured_field_count_ = std::max(measured_field_count_, static_cast<int>(columns));
+  }
+  chunk_.append(cut.text);
+  chunk_.append(commas, kComma);
+  chunk_.append(kLineEnd);
+  if (chunk_.size() >= kChunkSize) Finish();
 }
 
 void CsvWriter::Finish() {
-  // What the lines measure without final commas is known now: each line in turn ends in the
-  // commas that show a width or the field count which no line reaches otherwise.
-  std::string chunk;
-  for (const PendingLine& line : pending_) {
-    const std::size_t commas = TrailingCommas(line);
-    const std::size_t fields = std::max<std::size_t>(line.count, 1);
-    if (commas == 1) {
-      Measure(fields - 1, line.last_size + 1);
-    } else if (commas > 1) {
-      const std::size_t columns = fields + commas - 1;
-      Measure(columns - 1, 1);
-      measured_field_count_ = std::max(measured_field_count_, static_cast<int>(columns));
-    }
-    chunk.append(line.text);
-    chunk.append(commas, kComma);
-    chunk.append(kLineEnd);
-    if (chunk.size() >= (std::size_t{1} << 16)) {
-      out_.Write(chunk);
-      chunk.clear();
-    }
-  }
-  if (!chunk.empty()) out_.Write(chunk);
-  pending_.clear();
+  if (!chunk_.empty()) out_.Write(chunk_);
+  chunk_.clear();
 }
 
 std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
@@ -132,45 +140,112 @@ std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
   return std::nullopt;
 }
 
-CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
-                    const std::function<void(const CsvWarning&)>& warn) {
-  CsvOutcome outcome;
-  ColumnLayout layout = records.layout();
-  // Widths that the format record does not list are inferred from all the cells, so the line
-  // records are held until the last where it lists too few.
-  const bool hold = layout.guessed();
-  std::vector<std::pair<std::uint64_t, std::string>> held;
-  CsvWriter writer(layout, out);
+namespace {
+
+using LineTaker =
+    std::function<void(std::uint64_t record, std::uint64_t line, std::string_view body)>;
+
+// One pass over the line records of `records`, up to the closing record; *lines counts them.
+ReadStatus EachLine(ExportRecords& records, const LineTaker& take, std::uint64_t* lines) {
+  *lines = 0;
   Record record;
   for (;;) {
-    outcome.status = records.Next(&record);
-    if (outcome.status == ReadStatus::kFailed || outcome.status == ReadStatus::kEnd) break;
+    ReadStatus status = records.Next(&record);
+    if (status == ReadStatus::kFailed || status == ReadStatus::kEnd) return status;
     if (record.role == RecordRole::kClosing) {
-      if (outcome.status == ReadStatus::kRecord) outcome.status = ReadStatus::kEnd;
-      break;
+      return status == ReadStatus::kRecord ? ReadStatus::kEnd : status;
     }
-    if (IsLineRecord(record)) {
-      ++outcome.lines;
-      if (hold) {
-        held.emplace_back(record.number, std::string(record.body));
-      } else {
-        writer.WriteLine(record.number, outcome.lines, record.body, warn);
-      }
-    }
-    if (outcome.status == ReadStatus::kCut) break;
+    if (IsLineRecord(record)) take(record.number, ++*lines, record.body);
+    if (status == ReadStatus::kCut) return status;
   }
-  if (hold) {
+}
+
+// Whether `again`, opened anew, begins as `first` did.
+bool SameStart(const ExportRecords& first, const ExportRecords& again) {
+  return first.header_bytes() == again.header_bytes() &&
+         first.title_record() == again.title_record() &&
+         first.format_record() == again.format_record();
+}
+
+// The passes over a file that can be read again: each from its start, none holding more than
+// one record. A pass that finds the file other than the first one did ends the work.
+CsvOutcome WriteInPasses(ExportRecords& records, ColumnLayout& layout, CsvWriter& writer,
+                         const std::function<void(const CsvWarning&)>& warn,
+                         const ReopenExport& reopen) {
+  CsvOutcome outcome;
+  ExportRecords* pass = &records;
+  bool first = true;
+  const auto changed = [&] {
+    outcome.changed = true;
+    return false;
+  };
+  // Runs one pass with `take`; false when the file proved to have changed.
+  const auto run = [&](const LineTaker& take) {
+    if (!first) {
+      pass = reopen();
+      if (!pass || !SameStart(records, *pass)) return changed();
+    }
+    std::uint64_t lines = 0;
+    const ReadStatus status = EachLine(*pass, take, &lines);
+    if (!first && (lines != outcome.lines || status != outcome.status)) return changed();
+    first = false;
+    outcome.lines = lines;
+    outcome.status = status;
+    return true;
+  };
+  if (layout.guessed()) {
+    WidthInference inference(records.header(), layout);
+    if (!run([&](std::uint64_t, std::uint64_t, std::string_view body) { inference.Add(body); })) {
+      return outcome;
+    }
+    inference.Solve(&layout);
+  }
+  if (!run([&](std::uint64_t, std::uint64_t, std::string_view body) { writer.Measure(body); })) {
+    return outcome;
+  }
+  run([&](std::uint64_t record, std::uint64_t line, std::string_view body) {
+    writer.Write(record, line, body, warn);
+  });
+  return outcome;
+}
+
+// The line records held in memory, for a file that cannot be read again.
+CsvOutcome WriteHeld(ExportRecords& records, ColumnLayout& layout, CsvWriter& writer,
+                     const std::function<void(const CsvWarning&)>& warn) {
+  CsvOutcome outcome;
+  std::vector<std::pair<std::uint64_t, std::string>> held;
+  outcome.status = EachLine(
+      records,
+      [&](std::uint64_t record, std::uint64_t, std::string_view body) {
+        held.emplace_back(record, std::string(body));
+      },
+      &outcome.lines);
+  if (layout.guessed()) {
     std::vector<std::string_view> bodies(held.size());
     for (std::size_t i = 0; i < held.size(); ++i) bodies[i] = held[i].second;
     InferUnlistedWidths(bodies, records.header(), &layout);
-    for (std::size_t i = 0; i < held.size(); ++i) {
-      writer.WriteLine(held[i].first, i + 1, held[i].second, warn);
-    }
   }
+  for (const auto& [record, body] : held) writer.Measure(body);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    writer.Write(held[i].first, i + 1, held[i].second, warn);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
+                    const std::function<void(const CsvWarning&)>& warn,
+                    const ReopenExport& reopen) {
+  ColumnLayout layout = records.layout();
+  CsvWriter writer(layout, out);
+  CsvOutcome outcome = reopen ? WriteInPasses(records, layout, writer, warn, reopen)
+                              : WriteHeld(records, layout, writer, warn);
   writer.Finish();
   outcome.guessed = layout.guessed();
-  if (outcome.status == ReadStatus::kEnd)
+  if (outcome.status == ReadStatus::kEnd && !outcome.changed) {
     outcome.drift = writer.Drift(records.header().field_count);
+  }
   return outcome;
 }
 

@@ -45,8 +45,8 @@ ReadStatus ExportRecords::Open() {
   // are read, so that the work stays within what the header announces. (A shorter one is read
   // to where it ends, which is told then.)
   if (reader_.known_size() > ExportSize(header_)) {
-    if (auto fault = CheckFileSize(header_, reader_.known_size())) {
-      Note(fault);
+    if ((refusal_ = CheckFileSize(header_, reader_.known_size()))) {
+      Note(refusal_);
       return ReadStatus::kRefused;
     }
   }

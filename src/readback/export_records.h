@@ -51,6 +51,8 @@ class ExportRecords {
   /// The first inconsistency of what was read so far, as `kvn check` finds it (the header, the
   /// file's size where known, each record read, where the file ends); none while all is sound.
   const std::optional<Inconsistency>& fault() const { return fault_; }
+  /// After kRefused: how the file's size departs from the header's.
+  const std::optional<Inconsistency>& refusal() const { return refusal_; }
 
   const HeaderFields& header() const { return header_; }
   std::string_view header_bytes() const { return header_bytes_; }
@@ -90,6 +92,7 @@ class ExportRecords {
   std::uint64_t last_whole_ = 0;
   std::optional<RecordCheck> check_;
   std::optional<Inconsistency> fault_;
+  std::optional<Inconsistency> refusal_;
 };
 
 }  // namespace csv2kvn::readback

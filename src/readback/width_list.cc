@@ -138,65 +138,73 @@ ColumnLayout ReadColumnLayout(std::string_view body, const HeaderFields& fields)
   return layout;
 }
 
-bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const HeaderFields& fields,
-                         ColumnLayout* layout) {
-  const std::size_t columns = layout->widths.size();
-  const std::size_t listed = layout->listed;
-  if (listed >= columns) return false;
-  std::size_t base = 0;
-  for (std::size_t c = 0; c < listed; ++c) base += static_cast<std::size_t>(layout->widths[c]);
+WidthInference::WidthInference(const HeaderFields& fields, const ColumnLayout& layout)
+    : columns_(layout.widths.size()), listed_(layout.listed) {
+  if (listed_ >= columns_) return;
+  for (std::size_t c = 0; c < listed_; ++c) base_ += static_cast<std::size_t>(layout.widths[c]);
   const std::size_t length = static_cast<std::size_t>(fields.record_length);
-  if (base > length) return false;
-  const std::size_t left = length - base;  // the unlisted widths, or one more to make it even
-  const std::size_t widest = std::min<std::size_t>(left, kvn::kMaxWidth);
-  // fits[o][w]: every body's cell of width w at offset base + o fits its alignment.
-  if ((left + 1) * (widest + 1) * std::max<std::size_t>(bodies.size(), 1) >
-      (std::size_t{1} << 27)) {
-    return false;
+  if (base_ > length) return;
+  left_ = length - base_;  // the unlisted widths, or one more to make it even
+  widest_ = std::min<std::size_t>(left_, kvn::kMaxWidth);
+  // No choice of widths of at most kMaxWidth fills more than this; nor is the table made where
+  // its work would take too long.
+  if (left_ > (columns_ - listed_) * widest_ + 1 || Cells() > kMostWork) return;
+  ok_.assign(Cells(), 1);
+  longest_.assign(Cells(), 0);
+  open_ = true;
+}
+
+void WidthInference::Add(std::string_view body) {
+  if (!open_) return;
+  if (Cells() * ++bodies_ > kMostWork) {
+    open_ = false;
+    return;
   }
+  quotes_ |= body.find('"') != std::string_view::npos;
+  if (left_ > 0) {
+    const std::size_t at = base_ + left_ - 1;
+    evening_space_ &= at >= body.size() || body[at] == kvn::kPad;
+  }
+  for (std::size_t o = 0; o <= left_; ++o) {
+    const std::string_view rest = body.substr(std::min(base_ + o, body.size()));
+    for (std::size_t w = 0; w <= widest_ && o + w <= left_; ++w) {
+      const std::size_t at = o * (widest_ + 1) + w;
+      if (!ok_[at]) continue;
+      std::size_t value = 0;
+      if (!FitsAlignment(rest.substr(0, w), &value)) {
+        ok_[at] = 0;
+      } else {
+        longest_[at] = std::max<std::uint8_t>(longest_[at], static_cast<std::uint8_t>(value));
+      }
+    }
+  }
+}
+
+bool WidthInference::Solve(ColumnLayout* layout) const {
+  if (!open_) return false;
   // A width is the longest field that the measuring found in its column, and a field is its
   // value and at most a final comma, or up to three bytes more where double quotes are about
   // (a quoted last field with a comma after it: "a",).
-  bool quotes = false;
-  for (const std::string_view body : bodies) quotes |= body.find('"') != std::string_view::npos;
-  const std::size_t slack = quotes ? 3 : 1;
-  std::vector<std::vector<char>> fits(left + 1, std::vector<char>(widest + 1, 0));
-  for (std::size_t o = 0; o <= left; ++o) {
-    for (std::size_t w = 0; w <= widest && o + w <= left; ++w) {
-      bool all = true;
-      std::size_t longest = 0;
-      for (const std::string_view body : bodies) {
-        std::size_t value = 0;
-        if (!FitsAlignment(body.substr(std::min(base + o, body.size()), w), &value)) {
-          all = false;
-          break;
-        }
-        longest = std::max(longest, value);
-      }
-      fits[o][w] = all && longest + slack >= w;
-    }
-  }
-  const std::size_t unlisted = columns - listed;
+  const std::size_t slack = quotes_ ? 3 : 1;
+  const auto fits = [&](std::size_t o, std::size_t w) {
+    if (o + w > left_ || w > widest_) return false;
+    const std::size_t at = o * (widest_ + 1) + w;
+    return ok_[at] && longest_[at] + slack >= w;
+  };
+  const std::size_t unlisted = columns_ - listed_;
   std::vector<int> found;
   int solutions = 0;
-  for (const std::size_t sum : {left, left - 1}) {
-    if (sum > left) continue;  // left was 0
-    if (sum < left) {
-      // The byte that made the length even: a space in every body.
-      bool spaces = true;
-      for (const std::string_view body : bodies) {
-        spaces &= base + sum >= body.size() || body[base + sum] == kvn::kPad;
-      }
-      if (!spaces) continue;
-    }
+  for (const std::size_t sum : {left_, left_ - 1}) {
+    if (sum > left_) continue;                     // left was 0
+    if (sum < left_ && !evening_space_) continue;  // the byte that made the length even: a space
     // ways[i][o]: how many ways (counted up to 2) columns i on fill offsets o to sum exactly.
     std::vector<std::vector<int>> ways(unlisted + 1, std::vector<int>(sum + 1, 0));
     ways[unlisted][sum] = 1;
     for (std::size_t i = unlisted; i-- > 0;) {
       for (std::size_t o = 0; o <= sum; ++o) {
         int count = 0;
-        for (std::size_t w = 0; w <= widest && o + w <= sum; ++w) {
-          if (fits[o][w]) count = std::min(2, count + ways[i + 1][o + w]);
+        for (std::size_t w = 0; w <= widest_ && o + w <= sum; ++w) {
+          if (fits(o, w)) count = std::min(2, count + ways[i + 1][o + w]);
         }
         ways[i][o] = count;
       }
@@ -207,18 +215,25 @@ bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const Head
       found.clear();
       for (std::size_t i = 0, o = 0; i < unlisted; ++i) {
         std::size_t w = 0;
-        while (!(fits[o][w] && ways[i + 1][o + w] > 0)) ++w;
+        while (!(fits(o, w) && ways[i + 1][o + w] > 0)) ++w;
         found.push_back(static_cast<int>(w));
         o += w;
       }
     }
   }
   if (solutions != 1) return false;
-  layout->widths.resize(listed);
+  layout->widths.resize(listed_);
   layout->widths.insert(layout->widths.end(), found.begin(), found.end());
   layout->inferred = true;
   PlaceCells(layout);
   return true;
+}
+
+bool InferUnlistedWidths(const std::vector<std::string_view>& bodies, const HeaderFields& fields,
+                         ColumnLayout* layout) {
+  WidthInference inference(fields, *layout);
+  for (const std::string_view body : bodies) inference.Add(body);
+  return inference.Solve(layout);
 }
 
 }  // namespace csv2kvn::readback

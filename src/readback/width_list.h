@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,37 @@ struct ColumnLayout {
 /// Widths the list lacks share what is left of the record length, one byte each while it lasts
 /// and the rest to the last column, which is right for the narrow columns that make a list long.
 ColumnLayout ReadColumnLayout(std::string_view body, const HeaderFields& fields);
+
+/// The widths that a layout does not list, inferred from the line records' bodies one at a
+/// time (InferUnlistedWidths below), in memory of the unlisted part of the record length times
+/// the widest width, whatever the number of records.
+class WidthInference {
+ public:
+  WidthInference(const HeaderFields& fields, const ColumnLayout& layout);
+  /// Takes the body of the next line record.
+  void Add(std::string_view body);
+  /// As InferUnlistedWidths, over the bodies taken.
+  bool Solve(ColumnLayout* layout) const;
+
+ private:
+  // The most cells times bodies looked at: beyond, the widths stay guessed.
+  static constexpr std::size_t kMostWork = std::size_t{1} << 27;
+  std::size_t Cells() const { return (left_ + 1) * (widest_ + 1); }
+
+  std::size_t columns_;
+  std::size_t listed_;
+  std::size_t base_ = 0;
+  std::size_t left_ = 0;
+  std::size_t widest_ = 0;
+  bool open_ = false;  // the search may still find the widths
+  std::size_t bodies_ = 0;
+  bool quotes_ = false;
+  bool evening_space_ = true;
+  // By fill offset o and width w: whether every body's cell fits its alignment, and its
+  // longest value.
+  std::vector<char> ok_;
+  std::vector<std::uint8_t> longest_;
+};
 
 /// The widths that `layout` does not list, inferred from the line records' `bodies` where the
 /// cells' alignment decides them: numbers stand at the right of their cell, other values at
