@@ -47,6 +47,13 @@ PAGER=false "$kvn" show "$work/wide.kvn" >"$work/out" || fail "show into a pipe:
 # kvn csv: text the terminal shows; redirected, the export's own code page 932 bytes.
 on_terminal "'$kvn' csv '$work/wide.kvn'" || fail "csv on a terminal: status $?"
 shows "りんご,"
+# Each record on a line of its own; a control byte inside a value shown as ".".
+printf 'Name,Qty\r\napple,12\r\npe\x1bar,7\r\n' >"$work/lines.csv"
+"$batch" "$work/lines.csv" "$work/lines.kvn" || fail "cannot make the lines fixture"
+on_terminal "'$kvn' csv '$work/lines.kvn'" || fail "csv lines on a terminal: status $?"
+tr -d '\r' <"$work/screen" >"$work/screen.lines"
+printf 'Name,Qty\napple,12\npe.ar,7\n' | cmp -s - "$work/screen.lines" ||
+  fail "csv on a terminal is not one record a line: $(od -c "$work/screen" | head -5)"
 "$kvn" csv "$work/wide.kvn" >"$work/out.csv" || fail "csv into a file: status $?"
 LC_ALL=C grep -q $'^\x82\xe8\x82\xf1\x82\xb2,' "$work/out.csv" ||
   fail "csv into a file is not code page 932: $(od -c "$work/out.csv" | head -3)"

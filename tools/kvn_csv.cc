@@ -13,20 +13,25 @@
 namespace csv2kvn {
 namespace {
 
-// A line for a terminal: each control byte of its values (ESC, BEL, a CR inside a value...)
+// Lines for a terminal: each control byte of their values (ESC, BEL, a CR inside a value...)
 // shown as ".", as kvn show shows it, so that no value moves the cursor or sets the terminal's
-// state; the line's own CR LF ends it. A code page 932 trailing byte is never a control byte.
-std::string Shown(std::string_view line) {
-  const std::string_view end = "\r\n";
-  const bool ended = line.ends_with(end);
-  if (ended) line.remove_suffix(end.size());
+// state; each line's own CR LF ends it as a line of the terminal. A code page 932 trailing byte
+// is never a control byte.
+std::string Shown(std::string_view lines) {
+  constexpr std::string_view kEnd = "\r\n";
   std::string shown;
-  shown.reserve(line.size() + end.size());
-  for (char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte == 0x7F ? '.' : c;
+  shown.reserve(lines.size());
+  while (!lines.empty()) {
+    const std::size_t end = lines.find(kEnd);
+    const std::string_view line = lines.substr(0, end);
+    for (char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      shown += byte < 0x20 || byte == 0x7F ? '.' : c;
+    }
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    lines.remove_prefix(end + kEnd.size());
   }
-  if (ended) shown += end;
   return shown;
 }
 
