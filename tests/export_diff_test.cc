@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "readback_test_util.h"
 
 namespace csv2kvn::readback {
@@ -117,6 +120,21 @@ TEST(ExportDiffTest, TitleFrameAndHeader) {
   EXPECT_EQ(d.kind, DifferenceKind::kHeaderField);
   EXPECT_EQ(d.field, HeaderField::kRecordCount);
   EXPECT_EQ(d.value_b, 9u);
+}
+
+TEST(ExportDiffTest, EveryDifferenceIsToldInTheOrderOfTheFile) {
+  OpenExport fa(ExportOf("Name,Qty,Note\r\napple,12,red\r\npear,7,green\r\nfig,1,x\r\n"));
+  OpenExport fb(ExportOf("Name,Qty,Note\r\napple,13,blue\r\npear,7,green\r\nfig,2,x\r\n"));
+  std::vector<std::pair<std::uint64_t, int>> told;  // record, column
+  const DiffOutcome outcome = DiffExports(fa.records(), fb.records(), [&](const Difference& d) {
+    EXPECT_EQ(d.kind, DifferenceKind::kCell);
+    told.emplace_back(d.record, d.column);
+  });
+  const std::vector<std::pair<std::uint64_t, int>> expected = {{6, 2}, {6, 3}, {8, 2}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(outcome.count, 3u);
+  EXPECT_EQ(outcome.difference.record, 6u);
+  EXPECT_EQ(outcome.difference.column, 2);
 }
 
 TEST(ExportDiffTest, WidthsThatDifferWithEqualValues) {

@@ -98,6 +98,24 @@ has err "kvn: '$work/cut.kvn' ends at byte 900, inside record 7"
 expect 1 "$kvn" show "$work/empty.kvn"
 has err "is not an export file"
 
+# show of a damaged export: the table as far as it reads, then the fault as check names it,
+# exit 1; a range beyond the records is said.
+for damage in "2:\x05" "$((146 + 3 * 118 + 40)):\x01"; do
+  cp "$data/fruit.kvn" "$work/damaged.kvn"
+  printf "${damage#*:}" | dd of="$work/damaged.kvn" bs=1 seek="${damage%%:*}" conv=notrunc status=none
+  "$kvn" check "$work/damaged.kvn" >"$work/check.out"
+  PAGER=false expect 1 "$kvn" show "$work/damaged.kvn"
+  has out "#  Name   Qty"
+  has err "kvn: '$work/damaged.kvn' is damaged: $(sed "s|^$work/damaged.kvn: ||" "$work/check.out")"
+done
+PAGER=false expect 1 "$kvn" show --records=100 "$data/fruit.kvn"
+has err "has no record in the range asked for: its records are 1 to 7"
+PAGER=false expect 0 "$kvn" show --records=6-100 "$data/fruit.kvn"
+has out "6  apple   12"
+has err "ends before the range asked for does: its last record is 7"
+PAGER=false expect 0 "$kvn" show --records=6- "$data/fruit.kvn"
+[ -s "$work/err" ] && fail "an open range said: $(cat "$work/err")"
+
 # csv: back to the CSV, by path and from standard input.
 expect 0 "$kvn" csv "$data/fruit.kvn"
 cmp -s "$work/out" "$data/fruit.csv" || fail "csv differs from fruit.csv"
@@ -133,6 +151,19 @@ has out "$data/fruit.kvn: apple"
 expect 1 "$kvn" diff "$data/fruit.kvn" "$work/cut.kvn"
 expect 2 "$kvn" diff "$data/fruit.kvn" "$work/none.kvn"
 has err "kvn: cannot open '$work/none.kvn'"
+# Every difference: the first 10, then how many more; --all for all of them.
+{ printf 'Name,Qty\r\n'; for i in $(seq 1 25); do printf 'n%d,%d\r\n' "$i" "$i"; done; } >"$work/m.csv"
+sed 's/^\(n[0-9]*\),\([0-9]*\)/\1,\20/' "$work/m.csv" >"$work/n.csv"
+mkdir "$work/mn"
+"$batch" "$work/m.csv" "$work/mn/m.kvn" && cp "$work/n.csv" "$work/mn/m.csv" &&
+  "$batch" "$work/mn/m.csv" "$work/n.kvn" || fail "cannot make the diff fixtures"
+expect 1 "$kvn" diff "$work/mn/m.kvn" "$work/n.kvn"
+head -1 "$work/out" | grep -qx 'record 6 (line 2), column 2 "Qty" differs:' || fail "first line: $(head -1 "$work/out")"
+[ "$(grep -c ' differs:$' "$work/out")" -eq 10 ] || fail "not 10 shown: $(cat "$work/out")"
+has out "... and 15 more differences ('kvn diff --all' shows every one)"
+expect 1 "$kvn" diff --all "$work/mn/m.kvn" "$work/n.kvn"
+[ "$(grep -c ' differs:$' "$work/out")" -eq 25 ] || fail "--all: $(cat "$work/out")"
+grep -q "more differences" "$work/out" && fail "--all told of more"
 
 # Under a Japanese locale: the messages in Japanese, the words that scripts read as they are.
 ja="env LC_ALL=ja_JP.UTF-8"

@@ -1,4 +1,7 @@
-// kvn diff A B: "identical", or the first difference between two export files.
+// kvn diff [--all] A B: "identical", or the differences between two export files.
+#include <cstdint>
+#include <string>
+
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
@@ -20,15 +23,32 @@ int RunDiff(const Arguments& args) {
     Tell(b.message());
     return kExitUsage;
   }
-  const readback::DiffOutcome outcome = readback::DiffExports(a.records(), b.records());
+  // The differences as they are found, the first kShown of them unless --all asks for all.
+  constexpr std::uint64_t kShown = 10;
+  const bool all = args.Option("--all").has_value();
+  std::uint64_t told = 0;
+  const readback::DiffOutcome outcome =
+      readback::DiffExports(a.records(), b.records(), [&](const readback::Difference& d) {
+        if (all || told < kShown) {
+          Print(stdout, DiffReport(path_a, path_b, d, args.language));
+          ++told;
+        }
+      });
   if (outcome.error) {
     TellFailure(
         IoFailure(outcome.error, FileOperation::kRead, outcome.failed_side == 1 ? path_a : path_b),
         args.language);
     return kExitUsage;
   }
-  Print(stdout, DiffReport(path_a, path_b, outcome.difference, args.language));
-  return outcome.difference.kind == readback::DifferenceKind::kNone ? kExitOk : kExitFailure;
+  if (outcome.count == 0) {
+    Print(stdout, DiffReport(path_a, path_b, outcome.difference, args.language));
+    return kExitOk;
+  }
+  if (outcome.count > told) {
+    Print(stdout,
+          Say(texts::kKvnDiffMore, args.language, {std::to_string(outcome.count - told)}) + "\n");
+  }
+  return kExitFailure;
 }
 
 }  // namespace csv2kvn

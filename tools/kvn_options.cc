@@ -10,7 +10,7 @@ constexpr OptionSpec kCheckOptions[] = {kHelp};
 constexpr OptionSpec kShowOptions[] = {{.name = "--records", .takes_value = true}, kHelp};
 constexpr OptionSpec kCsvOptions[] = {
     {.name = "--output-encoding", .takes_value = true, .accepted = kEncodings}, kHelp};
-constexpr OptionSpec kDiffOptions[] = {kHelp};
+constexpr OptionSpec kDiffOptions[] = {{.name = "--all"}, kHelp};
 constexpr std::string_view kFiles[] = {"FILE..."};
 constexpr std::string_view kFile[] = {"FILE"};
 constexpr std::string_view kTwoFiles[] = {"A", "B"};

@@ -26,7 +26,7 @@ inline constexpr std::string_view kKvnProgramHelp =
     "  check FILE...  check the structure of each FILE: 'ok', or its first inconsistency\n"
     "  show FILE      the header's fields, then the records as a table\n"
     "  csv FILE       the heading and body records as CSV again\n"
-    "  diff A B       'identical', or the first difference between A and B\n"
+    "  diff A B       'identical', or the differences between A and B\n"
     "\n"
     "'-' as FILE reads standard input; '--' ends the options. 'kvn COMMAND --help' tells more\n"
     "of each command.\n"
@@ -102,14 +102,16 @@ inline constexpr std::string_view kKvnCsvHelp =
     "exit status: 0 written, 1 the file cannot be read as an export file, 2 wrong usage\n";
 
 inline constexpr std::string_view kKvnDiffHelp =
-    "usage: kvn diff A B\n"
+    "usage: kvn diff [--all] A B\n"
     "\n"
-    "Compares two export files record by record. Prints 'identical', or their first\n"
-    "difference: a cell by its record, its CSV line and its column's name in the heading, with\n"
-    "both values; a record of another kind; a file that ends first; and where every record\n"
-    "agrees, a field or byte of the header or the format record.\n"
+    "Compares two export files record by record. Prints 'identical', or their differences,\n"
+    "the first one first: each cell that differs by its record, its CSV line and its column's\n"
+    "name in the heading, with both values; a record of another kind; a file that ends first;\n"
+    "and where every record agrees, a field or byte of the header or the format record. The\n"
+    "first 10 are shown, then how many more there are.\n"
     "\n"
     "options:\n"
+    "  --all       show every difference\n"
     "  -h, --help  show this help and exit\n"
     "\n"
     "exit status: 0 identical, 1 they differ, 2 wrong usage or a file that cannot be read\n";

@@ -20,14 +20,17 @@ std::size_t FirstDifference(std::string_view a, std::string_view b) {
 
 class ExportDiff {
  public:
-  ExportDiff(ExportRecords& a, ExportRecords& b) : a_(a), b_(b) {}
+  ExportDiff(ExportRecords& a, ExportRecords& b, const DifferenceTaker& each)
+      : a_(a), b_(b), each_(each) {}
 
   DiffOutcome Run() {
     const Record title_a = Whole(a_.title_record(), 1, a_);
     const Record title_b = Whole(b_.title_record(), 1, b_);
-    if (Compare(title_a, title_b)) return outcome_;
+    Compare(title_a, title_b);
     if (Walk()) return outcome_;
-    CompareHeaders();
+    // The header's fields follow from the records: they are compared where the records agree.
+    if (outcome_.count == 0) CompareHeaders();
+    if (outcome_.count == 0 && pending_.kind != DifferenceKind::kNone) Report();
     return outcome_;
   }
 
@@ -48,8 +51,11 @@ class ExportDiff {
            a_.layout().widths == b_.layout().widths;
   }
 
+  // A difference is filled in after Found and told by Report, before the next Found.
   Difference& Found(DifferenceKind kind, const Record& record) {
-    Difference& d = outcome_.difference;
+    if (pending_.kind != DifferenceKind::kNone) Report();
+    Difference& d = pending_;
+    d = Difference();
     d.kind = kind;
     d.record = record.number;
     d.offset = record.offset;
@@ -57,7 +63,14 @@ class ExportDiff {
     return d;
   }
 
-  // Records 3 on, in step, to the end of both files.
+  void Report() {
+    if (++outcome_.count == 1) outcome_.difference = pending_;
+    if (each_) each_(pending_);
+    pending_ = Difference();
+  }
+
+  // Records 3 on, in step, to the end of both files, every difference told; true when the
+  // walk ended at a failed read or where one file ends first.
   bool Walk() {
     Record ra, rb;
     for (;;) {
@@ -68,22 +81,28 @@ class ExportDiff {
         outcome_.error = sa == ReadStatus::kFailed ? a_.error() : b_.error();
         return true;
       }
-      if (sa == ReadStatus::kEnd && sb == ReadStatus::kEnd) return false;
+      if (sa == ReadStatus::kEnd && sb == ReadStatus::kEnd) return Flush(false);
       if (sa == ReadStatus::kEnd || sb == ReadStatus::kEnd) {
         Ends(sa == ReadStatus::kEnd ? 1 : 2, false, sa == ReadStatus::kEnd ? rb : ra);
-        return true;
+        return Flush(true);
       }
       KeepHeading(ra, heading_a_);
       KeepHeading(rb, heading_b_);
-      if (Compare(ra, rb)) return true;
+      Compare(ra, rb);
       const bool cut_a = sa == ReadStatus::kCut;
       const bool cut_b = sb == ReadStatus::kCut;
       if (cut_a != cut_b || (cut_a && ra.bytes.size() != rb.bytes.size())) {
         const bool a_first = cut_a && (!cut_b || ra.bytes.size() < rb.bytes.size());
         Ends(a_first ? 1 : 2, true, a_first ? rb : ra);
-        return true;
+        return Flush(true);
       }
+      if (cut_a) return Flush(false);
     }
+  }
+
+  bool Flush(bool ended) {
+    if (pending_.kind != DifferenceKind::kNone) Report();
+    return ended;
   }
 
   void Ends(int side, bool cut, const Record& other) {
@@ -146,31 +165,30 @@ class ExportDiff {
     const auto cell = [](const Record& r, const ColumnLayout& l, std::size_t c) {
       return c < l.widths.size() ? CellOf(r.body, l, c) : std::string_view();
     };
+    // Each cell whose values differ; then, in files of one layout, each cell whose values
+    // agree and whose padding differs.
+    bool differs = false;
     for (int pass = 0; pass < 2; ++pass) {
-      // First the values; then, in files of one layout, the cells with their padding.
       if (pass == 1 && !SameLayout()) break;
       for (std::size_t c = 0; c < columns; ++c) {
-        std::string_view va = cell(ra, la, c), vb = cell(rb, lb, c);
-        if (pass == 0) {
-          va = CellValue(va);
-          vb = CellValue(vb);
-        }
-        if (va == vb) continue;
+        const std::string_view ca = cell(ra, la, c), cb = cell(rb, lb, c);
+        const bool values = CellValue(ca) != CellValue(cb);
+        if (pass == 0 ? !values : values || ca == cb) continue;
         Difference& d = Found(DifferenceKind::kCell, ra);
         d.column = static_cast<int>(c + 1);
         d.column_name = ColumnName(c);
-        d.a = va;
-        d.b = vb;
+        d.a = pass == 0 ? CellValue(ca) : ca;
+        d.b = pass == 0 ? CellValue(cb) : cb;
         d.padding = pass == 1;
-        return true;
+        differs = true;
       }
     }
-    return false;
+    return differs;
   }
 
   void CompareField(readback::HeaderField field, int a, int b) {
-    if (a == b || outcome_.difference.kind != DifferenceKind::kNone) return;
-    Difference& d = outcome_.difference;
+    if (a == b || pending_.kind != DifferenceKind::kNone) return;
+    Difference& d = pending_;
     d.kind = DifferenceKind::kHeaderField;
     d.field = field;
     d.value_a = static_cast<std::uint64_t>(a);
@@ -184,7 +202,7 @@ class ExportDiff {
     CompareField(HeaderField::kFieldCount, ha.field_count, hb.field_count);
     CompareField(HeaderField::kRecordCount, ha.record_count, hb.record_count);
     CompareField(HeaderField::kRecordCountAgain, ha.record_count_again, hb.record_count_again);
-    Difference& d = outcome_.difference;
+    Difference& d = pending_;
     if (d.kind != DifferenceKind::kNone) return;
     const std::vector<int>& wa = a_.layout().widths;
     const std::vector<int>& wb = b_.layout().widths;
@@ -211,6 +229,8 @@ class ExportDiff {
 
   ExportRecords& a_;
   ExportRecords& b_;
+  const DifferenceTaker& each_;
+  Difference pending_;
   std::string heading_a_, heading_b_;
   DiffOutcome outcome_;
 };
@@ -222,6 +242,8 @@ std::uint64_t LineOfRecord(std::uint64_t number) {
   return number >= 6 ? number - 4 : 0;
 }
 
-DiffOutcome DiffExports(ExportRecords& a, ExportRecords& b) { return ExportDiff(a, b).Run(); }
+DiffOutcome DiffExports(ExportRecords& a, ExportRecords& b, const DifferenceTaker& each) {
+  return ExportDiff(a, b, each).Run();
+}
 
 }  // namespace csv2kvn::readback

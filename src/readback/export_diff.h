@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "readback/export_records.h"
@@ -43,14 +44,21 @@ struct Difference {
 struct DiffOutcome {
   ErrorCode error = error::kSuccess;  // a failed read
   int failed_side = 0;                // 1 or 2: whose read failed
-  Difference difference;
+  Difference difference;              // the first difference
+  std::uint64_t count = 0;            // how many differences were found
 };
+
+/// Hears of each difference in turn.
+using DifferenceTaker = std::function<void(const Difference&)>;
 
 /// The CSV line of record `number`: 1 for the heading record (4), then 2 from record 6 on.
 std::uint64_t LineOfRecord(std::uint64_t number);
 
-/// DiffExports: reads both opened files to their ends and gives their first difference, or
-/// kNone when they are byte for byte the same.
-DiffOutcome DiffExports(ExportRecords& a, ExportRecords& b);
+/// DiffExports: reads both opened files to their ends, record by record, and tells `each` every
+/// difference: each cell whose value differs (or, values alike, its padding), a record of
+/// another kind or other bytes, where one file ends first; and where the records all agree,
+/// one difference of the header or the format record. Gives the first and the count, the first
+/// of kind kNone when the files are byte for byte the same. Holds one record of each file.
+DiffOutcome DiffExports(ExportRecords& a, ExportRecords& b, const DifferenceTaker& each = {});
 
 }  // namespace csv2kvn::readback
