@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kvn/kvn_texts.h"
 
@@ -11,16 +13,41 @@ namespace {
 
 using readback::Fault;
 
-// Every inconsistency check can find, each with the words it needs.
-constexpr Fault kEveryFault[] = {
-    Fault::kEmptyFile,          Fault::kHeaderCut,       Fault::kHeaderByte,
-    Fault::kOddRecordLength,    Fault::kFieldCountRange, Fault::kRecordCountRange,
-    Fault::kRecordCountsDiffer, Fault::kFileEndsEarly,   Fault::kRecordCut,
-    Fault::kRecordType,         Fault::kClosingEarly,    Fault::kClosingMissing,
-    Fault::kTitleBracket,       Fault::kSeparatorFill,   Fault::kWidthListByte,
-    Fault::kWidthTooWide,       Fault::kWidthCount,      Fault::kWidthSum,
-    Fault::kFrameByte,          Fault::kTrailer,         Fault::kTailFill,
-    Fault::kTrailingBytes};
+// Every inconsistency check can find, with the numbers its report must show of
+// Inconsistency{fault, offset 1234, record 3, separator, expected 77, found 88}: the numbers
+// in decimal, bytes as 0x4D and 0x58. A fault missing here fails the walk over all of them.
+struct FaultWords {
+  Fault fault;
+  std::vector<std::string_view> shown;
+};
+const FaultWords kEveryFault[] = {
+    {Fault::kEmptyFile, {"146"}},
+    {Fault::kHeaderCut, {"1234", "77"}},
+    {Fault::kHeaderByte, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kOddRecordLength, {"record 3", "1234", "88"}},
+    {Fault::kFieldCountRange, {"record 3", "1234", "77", "88"}},
+    {Fault::kRecordCountRange, {"record 3", "1234", "77", "88"}},
+    {Fault::kRecordCountsDiffer, {"record 3", "1234", "77", "88"}},
+    {Fault::kFieldCountForLines, {"record 3", "1234", "77", "88"}},
+    {Fault::kRecordLengthBySize, {"record 3", "1234", "77", "88"}},
+    {Fault::kFileEndsEarly, {"1234", "77", "88"}},
+    {Fault::kRecordCut, {"record 3", "1234", "77", "88"}},
+    {Fault::kRecordType, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kClosingEarly, {"record 3", "1234", "77"}},
+    {Fault::kClosingMissing, {"record 3", "1234", "0x58"}},
+    {Fault::kTitleBracket, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kSeparatorFill, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kWidthListByte, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kWidthTooWide, {"record 3", "1234", "77", "88"}},
+    {Fault::kWidthCount, {"record 3", "1234", "77", "88"}},
+    {Fault::kWidthSum, {"record 3", "1234", "77", "88"}},
+    {Fault::kWidthPastLength, {"record 3", "1234", "77", "88"}},
+    {Fault::kPaddingByte, {"record 3", "1234", "0x58"}},
+    {Fault::kFrameByte, {"record 3", "1234", "0x58"}},
+    {Fault::kTrailer, {"record 3", "1234", "0x4D", "0x58"}},
+    {Fault::kTailFill, {"record 3", "1234", "0x58"}},
+    {Fault::kTrailingBytes, {"77"}},
+};
 
 // True when `text` holds a byte beyond ASCII: Japanese text in UTF-8 on POSIX.
 bool HasJapanese(const std::string& text) {
@@ -31,7 +58,13 @@ bool HasJapanese(const std::string& text) {
 }
 
 TEST(KvnReportTest, EveryInconsistencyIsToldInBothLanguagesWithItsNumbers) {
-  for (const Fault fault : kEveryFault) {
+  for (int i = 0; i <= static_cast<int>(readback::kLastFault); ++i) {
+    const Fault fault = static_cast<Fault>(i);
+    const FaultWords* words = nullptr;
+    for (const FaultWords& row : kEveryFault) {
+      if (row.fault == fault) words = &row;
+    }
+    ASSERT_NE(words, nullptr) << "fault " << i << " has no row";
     const readback::Inconsistency f{fault, 1234, 3, readback::RecordRole::kSeparator, 77, 88};
     const std::string en = CheckFault("a.kvn", f, Language::kEnglish);
     const std::string ja = CheckFault("a.kvn", f, Language::kJapanese);
@@ -44,6 +77,12 @@ TEST(KvnReportTest, EveryInconsistencyIsToldInBothLanguagesWithItsNumbers) {
 #endif
     EXPECT_EQ(en.find('%'), std::string::npos);
     EXPECT_EQ(ja.find('%'), std::string::npos);
+    for (const std::string_view shown : words->shown) {
+      EXPECT_NE(en.find(shown), std::string::npos) << shown;
+      // The Japanese words stand around the same numbers ("record 3" is "レコード 3").
+      const std::string_view number = shown.substr(shown.rfind(' ') + 1);
+      EXPECT_NE(ja.find(number), std::string::npos) << number << " in " << ja;
+    }
   }
 }
 

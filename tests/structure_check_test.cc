@@ -192,6 +192,34 @@ TEST(StructureCheckTest, ACutWidthIsAtLeastItsDigits) {
   EXPECT_EQ(Check(bytes), std::nullopt);
 }
 
+// Widths of an odd sum leave the body's last byte to make the record length even: a space in
+// the heading and every body record, whatever the values.
+TEST(StructureCheckTest, ThePaddingByteIsASpace) {
+  // Widths 10 and 5, record length 16.
+  const std::string good = ExportOf("abcdefghij,klmno\r\nxy,z\r\n12,3\r\n");
+  ASSERT_EQ(good[0], 16);
+  ASSERT_EQ(Check(good), std::nullopt);
+  const std::size_t record = 16 + kvn::kFrameSize;
+  for (const std::uint64_t number : {4, 6, 7}) {
+    for (const char byte : {'x', '\0', '~'}) {
+      std::string bytes = good;
+      const std::size_t at = kvn::kHeaderSize + (number - 1) * record + kvn::kFrameHeadSize + 15;
+      bytes[at] = byte;
+      const auto found = Check(bytes);
+      ASSERT_TRUE(found) << number << byte;
+      EXPECT_EQ(found->fault, Fault::kPaddingByte);
+      EXPECT_EQ(found->offset, at);
+      EXPECT_EQ(found->record, number);
+      EXPECT_EQ(found->found, static_cast<unsigned char>(byte));
+    }
+  }
+  // Widths of an even sum have no such byte: the last cell's own bytes.
+  std::string even = ExportOf("abcdefghij,klmnop\r\nxy,z\r\n");
+  ASSERT_EQ(even[0], 16);
+  even[kvn::kHeaderSize + 5 * (16 + kvn::kFrameSize) + kvn::kFrameHeadSize + 15] = 'x';
+  EXPECT_EQ(Check(even), std::nullopt);
+}
+
 TEST(StructureCheckTest, AnExportWithoutLinesHasFieldCountZero) {
   for (int field_count = 1; field_count <= 100; field_count += 33) {
     std::string bytes = ExportOf("");

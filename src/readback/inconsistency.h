@@ -42,6 +42,9 @@ enum class Fault {
   kTrailingBytes,       // bytes after the closing record; expected the file's size
 };
 
+/// The last of the faults: they run from kEmptyFile to it.
+inline constexpr Fault kLastFault = Fault::kTrailingBytes;
+
 /// The first inconsistency of a file.
 struct Inconsistency {
   Fault fault;
