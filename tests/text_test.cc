@@ -102,8 +102,8 @@ std::string Utf8Of(char32_t c) {
   return out;
 }
 
-// Every scalar value through the platform's encoding (iconv is not asked on Linux; Windows'
-// converter is, under Wine), against the one table kept with the program: the same bytes, or
+// Every scalar value through Utf8ToCp932, the same on every platform, against the runs of the
+// one table kept with the program (made from Windows' converter): the same bytes, or
 // the same refusal.
 TEST(TextTest, EveryScalarValueEncodesAsTheTableSays) {
   int mapped = 0;
@@ -150,6 +150,44 @@ TEST(TextTest, EveryScalarValueEncodesAsTheTableSays) {
   for (const Case& test : cases) {
     EXPECT_TRUE(Utf8ToCp932(Utf8Of(test.character), &cp932, &error));
     EXPECT_EQ(cp932, test.cp932) << std::hex << static_cast<unsigned>(test.character);
+  }
+}
+
+// One table both ways, on every platform: each character the table encodes decodes back, a
+// variant as the form it is encoded as; the codes only read decode as Windows reads them; and
+// a pair that is no character is one U+FFFD and its second byte read afresh.
+TEST(TextTest, EveryEncodedCharacterDecodesBack) {
+  int differences = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    std::string cp932;
+    if (!EncodeCp932FromTable(c, &cp932)) continue;
+    std::string expected;
+    EncodingError error;
+    // The form it is encoded as: a variant's bytes are another character's.
+    std::string back = Cp932ToUtf8(cp932);
+    if (!Utf8ToCp932(back, &expected, &error) || expected != cp932 ||
+        (c != 0x00A2 && c != 0x00A3 && c != 0x00AC && c != 0x2014 && c != 0x2016 &&
+         c != 0x2212 && c != 0x301C && back != Utf8Of(c))) {
+      if (++differences <= 20) ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c);
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  const struct {
+    std::string cp932;
+    std::string utf8;
+  } kCases[] = {
+      {"\x80", "\u0080"},          {"\xa0", "\uf8f0"},
+      {"\xfd\xfe\xff", "\uf8f1\uf8f2\uf8f3"},
+      {"\x81\x60", "\uff5e"},      // the wave dash as Windows reads it
+      {"\x87\x90", "\u2252"},      // row 13's ≒, only read
+      {"\xed\x40", "\u7e8a"},      // the NEC-selected 纊, only read
+      {"\xfa\x4a", "\u2160"},      // the IBM extension's Ⅰ, only read
+      {std::string("\0", 1), std::string("\0", 1)},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+  // The nine lead bytes whose pair with 0x80 is no character.
+  for (const char lead : {'\x82', '\x85', '\x86', '\x88', '\x98', '\xeb', '\xec', '\xef', '\xfc'}) {
+    EXPECT_EQ(Cp932ToUtf8(std::string{lead, '\x80'}), "\ufffd\u0080") << int(lead);
   }
 }
 

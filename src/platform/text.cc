@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 namespace csv2kvn {
 
@@ -78,7 +79,99 @@ constexpr Cp932Run kCp932Table[] = {
 #include "platform/cp932_table.inc"
 };
 
+// A run of the codes that are only decoded: `count` codes from `code` on, with the characters
+// from `first` on.
+struct Cp932DecodeRun {
+  std::uint16_t code;
+  char32_t first;
+  std::uint16_t count = 1;
+};
+
+constexpr Cp932DecodeRun kCp932DecodeOnly[] = {
+#include "platform/cp932_decode_only.inc"
+};
+
+// No character: a code that decodes to none.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// The character of every code, one or two bytes (the lead byte high), from the one table: each
+// code the table writes decodes to its character (where a variant shares it, to the one the
+// table maps the variant to), and the codes that are only read to theirs.
+const std::vector<char32_t>& DecodeTable() {
+  static const std::vector<char32_t> table = [] {
+    std::vector<char32_t> codes(0x10000, kNoCharacter);
+    for (const Cp932Run& run : kCp932Table) {
+      for (std::uint32_t k = 0; k < run.count; ++k) {
+        const char32_t character = run.first + k;
+        codes[run.code + k] = Cp932Variant(character);
+      }
+    }
+    for (const Cp932DecodeRun& run : kCp932DecodeOnly) {
+      for (std::uint32_t k = 0; k < run.count; ++k) codes[run.code + k] = run.first + k;
+    }
+    return codes;
+  }();
+  return table;
+}
+
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | (c >> 6));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out += static_cast<char>(0xE0 | (c >> 12));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (c >> 18));
+    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
+
+std::size_t DecodeCp932(std::string_view cp932, std::size_t i, char32_t* character) {
+  const std::vector<char32_t>& table = DecodeTable();
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(cp932[k]); };
+  if (IsCp932LeadByte(byte(i))) {
+    if (i + 1 < cp932.size()) {
+      const char32_t pair = table[(byte(i) << 8) | byte(i + 1)];
+      if (pair != kNoCharacter) {
+        *character = pair;
+        return 2;
+      }
+    }
+  } else if (table[byte(i)] != kNoCharacter) {
+    *character = table[byte(i)];
+    return 1;
+  }
+  *character = kReplacementCharacter;
+  return 1;
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string utf8;
+  utf8.reserve(cp932.size() + cp932.size() / 2);
+  for (std::size_t i = 0; i < cp932.size();) {
+    // ASCII, most of any text, as it is.
+    if (static_cast<unsigned char>(cp932[i]) < 0x80 && cp932[i] != 0) {
+      utf8 += cp932[i++];
+      continue;
+    }
+    char32_t character;
+    i += DecodeCp932(cp932, i, &character);
+    AppendUtf8(character, &utf8);
+  }
+  return utf8;
+}
+
+bool EncodeCp932Character(char32_t character, std::string* out) {
+  return EncodeCp932FromTable(character, out);
+}
 
 bool EncodeCp932FromTable(char32_t character, std::string* out) {
   // The last run that starts at or before the character.

@@ -48,9 +48,17 @@ bool IsTrailingByte(std::string_view text, std::size_t index, LeadByteRule is_le
 std::vector<std::string_view> SplitAtDelimiter(std::string_view text, char delimiter,
                                                LeadByteRule is_lead_byte);
 
-/// Code page 932 text as UTF-8, for display. A byte that does not begin a code page 932
-/// character (an unassigned code, a lead byte without its trailing byte) becomes U+FFFD, and
-/// the conversion goes on at the next byte.
+/// U+FFFD, which stands for a byte that begins no character.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// The character at `cp932[i]` by the one code page 932 table of the program (cp932_table.inc,
+/// which it encodes with, and cp932_decode_only.inc), the same on every platform: its length,
+/// 1 or 2. A byte that does not begin a character (an unassigned code, a lead byte without its
+/// trailing byte) is U+FFFD of length 1, so that the next byte starts afresh.
+std::size_t DecodeCp932(std::string_view cp932, std::size_t i, char32_t* character);
+
+/// Code page 932 text as UTF-8 by DecodeCp932, for display and for kvn csv's UTF-8: every
+/// character that Utf8ToCp932 encodes comes back.
 std::string Cp932ToUtf8(std::string_view cp932);
 
 /// Writes code page 932 text to `stream` as a person reads it there: a terminal or console gets
@@ -84,9 +92,8 @@ struct EncodingError {
 /// that are no UTF-8.
 bool Utf8ToCp932(std::string_view utf8, std::string* cp932, EncodingError* error);
 
-/// One character encoded by the platform: Windows' own converter without best fit, and
-/// elsewhere the table below, which holds the same. False when code page 932 has no form for
-/// it. (text_posix.cc, text_win32.cc)
+/// One character encoded by the table below, on every platform (it holds what Windows' own
+/// converter gives without best fit). False when code page 932 has no form for it.
 bool EncodeCp932Character(char32_t character, std::string* out);
 
 /// One character encoded by the table kept with the program (cp932_table.inc): every character

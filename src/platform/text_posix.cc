@@ -1,6 +1,6 @@
-// The text module on POSIX: glibc's iconv for display. Encoding takes the program's own table,
-// which is Windows' code page 932: glibc's gives U+00A5 and U+203E as 0x5C and 0x7E, and lacks
-// U+0080 and U+F8F0 to U+F8F3.
+// The text module on POSIX: the terminal's encoding by glibc's iconv. Code page 932 is decoded
+// and encoded by the program's own table (text.cc), which is Windows' code page 932: glibc's
+// gives U+00A5 and U+203E as 0x5C and 0x7E, and lacks U+0080 and U+F8F0 to U+F8F3.
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 
 namespace csv2kvn {
 namespace {
-
-constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD in UTF-8
 
 // Converts with `converter`; a byte it cannot take becomes `replacement` and is passed over.
 std::string Convert(iconv_t converter, std::string_view text, std::string_view replacement) {
@@ -69,10 +67,6 @@ std::string TerminalCharset() {
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
-  return ConvertBetween("UTF-8", "CP932", cp932, kReplacement);
-}
-
 void WriteCp932Text(std::FILE* stream, std::string_view cp932) {
   WriteNativeText(stream, Cp932ToUtf8(cp932));
 }
@@ -89,10 +83,6 @@ void WriteNativeText(std::FILE* stream, std::string_view native) {
   }
   const std::string shown = ConvertBetween(charset.c_str(), "UTF-8", native, "?");
   std::fwrite(shown.data(), 1, shown.size(), stream);
-}
-
-bool EncodeCp932Character(char32_t character, std::string* out) {
-  return EncodeCp932FromTable(character, out);
 }
 
 std::string FileNameToCp932(std::string_view name) {

@@ -1,4 +1,5 @@
-// The text module on Windows: MultiByteToWideChar with code page 932.
+// The text module on Windows: the console and the ANSI code page through the W functions; code
+// page 932 by the program's own table (text.cc), as on POSIX.
 #include "platform/text_win32.h"
 
 #include <fcntl.h>
@@ -13,33 +14,21 @@ namespace csv2kvn {
 namespace {
 
 constexpr UINT kCodePage932 = 932;
-constexpr wchar_t kReplacement = 0xFFFD;
-
-// One character of 1 or 2 bytes, or false when code page 932 has none there.
-bool DecodeCharacter(const char* bytes, int length, wchar_t* out) {
-  return MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, bytes, length, out, 1) == 1;
-}
 
 }  // namespace
 
 std::wstring Cp932ToWide(std::string_view cp932) {
+  // The program's own table, as on POSIX, so that both read every byte alike.
   std::wstring wide;
   wide.reserve(cp932.size());
-  // Character by character, so that a bad byte is replaced exactly as on POSIX: one byte, one
-  // U+FFFD, and the next byte starts afresh.
   for (std::size_t i = 0; i < cp932.size();) {
-    wchar_t decoded;
-    const bool pair = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size();
-    if (pair && DecodeCharacter(cp932.data() + i, 2, &decoded)) {
-      wide += decoded;
-      i += 2;
-    } else if (!IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) &&
-               DecodeCharacter(cp932.data() + i, 1, &decoded)) {
-      wide += decoded;
-      i += 1;
+    char32_t character;
+    i += DecodeCp932(cp932, i, &character);
+    if (character >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
     } else {
-      wide += kReplacement;
-      i += 1;
+      wide += static_cast<wchar_t>(character);
     }
   }
   return wide;
@@ -54,8 +43,6 @@ std::string WideToUtf8(std::wstring_view wide) {
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;
 }
-
-std::string Cp932ToUtf8(std::string_view cp932) { return WideToUtf8(Cp932ToWide(cp932)); }
 
 std::string Cp932ToNative(std::string_view cp932) {
   if (GetACP() == kCodePage932) return std::string(cp932);
@@ -107,25 +94,6 @@ void WriteNativeText(std::FILE* stream, std::string_view native) {
   std::fflush(stream);
   DWORD written;
   WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-}
-
-bool EncodeCp932Character(char32_t character, std::string* out) {
-  wchar_t wide[2];
-  int units = 1;
-  if (character >= 0x10000) {
-    wide[0] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
-    wide[1] = static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-    units = 2;
-  } else {
-    wide[0] = static_cast<wchar_t>(character);
-  }
-  char bytes[8];
-  BOOL defaulted = FALSE;
-  const int length = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide, units, bytes,
-                                         sizeof bytes, nullptr, &defaulted);
-  if (length <= 0 || defaulted) return false;
-  out->assign(bytes, static_cast<std::size_t>(length));
-  return true;
 }
 
 // Windows paths are in the ANSI code page, code page 932 on the systems the program is made for.
