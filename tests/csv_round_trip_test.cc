@@ -263,6 +263,68 @@ TEST(CsvRoundTripTest, ValuesThatCannotComeBackWholeAreReported) {
   }
 }
 
+// What the converter measures of `csv`: the field count and every width up to it.
+std::vector<int> MeasureOf(const std::string& csv) {
+  LineTable table;
+  CutLines(csv, table);
+  const Measurement m = MeasureColumns(table);
+  std::vector<int> measured = {m.field_count};
+  for (int c = 1; c <= m.field_count; ++c) measured.push_back(m.column_widths[c]);
+  return measured;
+}
+
+// A CSV of any kind the converter takes: values with spaces at their ends, double quotes,
+// commas, LF; lines of one-byte columns (whose width lists are cut), final commas, empty lines.
+std::string WildCsv(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {"a",  "7",  " ",        ",", "\"",
+                                                   "\n", "-1", "\x82\xa0", ""};
+  const int columns = std::uniform_int_distribution<int>(1, 12)(random);
+  const int lines = std::uniform_int_distribution<int>(0, 6)(random);
+  std::string csv;
+  for (int k = 0; k < lines; ++k) {
+    const int fields = std::uniform_int_distribution<int>(0, columns)(random);
+    for (int f = 0; f < fields; ++f) {
+      if (f > 0) csv += ',';
+      const int pieces = std::uniform_int_distribution<int>(0, 3)(random);
+      for (int i = 0; i < pieces; ++i) csv += kPieces[random() % kPieces.size()];
+    }
+    csv += random() % 5 == 0 ? "\n" : "\r\n";
+  }
+  return csv;
+}
+
+// kvn csv tells every CSV that the converter would measure otherwise than the export (a width,
+// the field count or the record length), and only such a CSV: each CSV given back, of the
+// cases above and of many others, converted again and compared.
+TEST(CsvRoundTripTest, EveryCsvThatMeasuresOtherwiseIsTold) {
+  std::vector<std::string> cases = {"a,b,c,d,e,f\n,,,,,\n",
+                                    "ab ,x\r\n",
+                                    "\"a\",b\r\n",
+                                    "x,\"a,b\"\r\n",
+                                    "a\r\nb\r\n",
+                                    "1.7,200000000,\r\n",
+                                    "abc,de\r\n,\r\n,,,\r\n",
+                                    "a,b,c,d,e,f\r\n1,2,3,4,5,6",
+                                    "",
+                                    TestData("fruit.csv")};
+  std::mt19937 random(20270104);
+  for (int round = 0; round < 3000; ++round) cases.push_back(WildCsv(random));
+  for (int round = 0; round < 300; ++round) cases.push_back(RandomCsv(random, true));
+  for (const std::string& csv : cases) {
+    const CsvBack back = Csv(ExportOf(csv));
+    const std::vector<int> original = MeasureOf(csv), again = MeasureOf(back.csv);
+    const bool otherwise = again != original;
+    // Where a cut list leaves widths, they are guessed (and said so) or inferred from the
+    // cells, which cannot see what does not come back: a wrong guess or inference that adds
+    // up to the record length is not seen. Every width the list gives is held to.
+    const bool told = back.outcome.drift.has_value();
+    EXPECT_TRUE(otherwise ? told || back.outcome.guessed || back.outcome.inferred : !told)
+        << (told ? "told " : "untold ") << testing::PrintToString(csv) << " gives back "
+        << testing::PrintToString(back.csv) << ", measured " << testing::PrintToString(original)
+        << " then " << testing::PrintToString(again) << (back.outcome.guessed ? " (guessed)" : "");
+  }
+}
+
 TEST(CsvRoundTripTest, ADriftInTheWidthsIsTold) {
   // "ab " measured 3 bytes; its space does not come back, so column 1 would measure 2.
   const CsvBack back = Csv(ExportOf("ab ,x\r\n"));
@@ -270,6 +332,14 @@ TEST(CsvRoundTripTest, ADriftInTheWidthsIsTold) {
   EXPECT_EQ(back.outcome.drift->column, 1);
   EXPECT_EQ(back.outcome.drift->expected, 3);
   EXPECT_EQ(back.outcome.drift->found, 2);
+  // One line of eleven fields, "f LF" and "LF" among them: the list gives 3 of the 11 widths,
+  // the guess of the others makes a CSV whose widths add up to 10, not 8.
+  const CsvBack lf = Csv(ExportOf("a,b,c,d,e,f\n,,,,,\n"));
+  EXPECT_TRUE(lf.outcome.guessed);
+  ASSERT_TRUE(lf.outcome.drift);
+  EXPECT_TRUE(lf.outcome.drift->record_length);
+  EXPECT_EQ(lf.outcome.drift->expected, 8);
+  EXPECT_EQ(lf.outcome.drift->found, 10);
 }
 
 }  // namespace

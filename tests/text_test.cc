@@ -166,8 +166,8 @@ TEST(TextTest, EveryEncodedCharacterDecodesBack) {
     // The form it is encoded as: a variant's bytes are another character's.
     std::string back = Cp932ToUtf8(cp932);
     if (!Utf8ToCp932(back, &expected, &error) || expected != cp932 ||
-        (c != 0x00A2 && c != 0x00A3 && c != 0x00AC && c != 0x2014 && c != 0x2016 &&
-         c != 0x2212 && c != 0x301C && back != Utf8Of(c))) {
+        (c != 0x00A2 && c != 0x00A3 && c != 0x00AC && c != 0x2014 && c != 0x2016 && c != 0x2212 &&
+         c != 0x301C && back != Utf8Of(c))) {
       if (++differences <= 20) ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c);
     }
   }
@@ -176,12 +176,13 @@ TEST(TextTest, EveryEncodedCharacterDecodesBack) {
     std::string cp932;
     std::string utf8;
   } kCases[] = {
-      {"\x80", "\u0080"},          {"\xa0", "\uf8f0"},
+      {"\x80", "\u0080"},
+      {"\xa0", "\uf8f0"},
       {"\xfd\xfe\xff", "\uf8f1\uf8f2\uf8f3"},
-      {"\x81\x60", "\uff5e"},      // the wave dash as Windows reads it
-      {"\x87\x90", "\u2252"},      // row 13's ≒, only read
-      {"\xed\x40", "\u7e8a"},      // the NEC-selected 纊, only read
-      {"\xfa\x4a", "\u2160"},      // the IBM extension's Ⅰ, only read
+      {"\x81\x60", "\uff5e"},  // the wave dash as Windows reads it
+      {"\x87\x90", "\u2252"},  // row 13's ≒, only read
+      {"\xed\x40", "\u7e8a"},  // the NEC-selected 纊, only read
+      {"\xfa\x4a", "\u2160"},  // the IBM extension's Ⅰ, only read
       {std::string("\0", 1), std::string("\0", 1)},
   };
   for (const auto& c : kCases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;

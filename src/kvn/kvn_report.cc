@@ -258,6 +258,9 @@ std::string CsvWarningText(std::string_view path, const readback::CsvWarning& w,
 std::string CsvDrift(std::string_view path, const readback::WidthDrift& d, Language language) {
   const Words say(language);
   const auto n = [](int number) { return N(static_cast<std::uint64_t>(number)); };
+  if (d.record_length) {
+    return say(texts::kKvnCsvRecordLengthDrift, {ShownName(path), n(d.found), n(d.expected)});
+  }
   if (d.column == 0)
     return say(texts::kKvnCsvFieldCountDrift, {ShownName(path), n(d.found), n(d.expected)});
   return say(texts::kKvnCsvWidthDrift, {ShownName(path), n(d.column), n(d.found), n(d.expected)});

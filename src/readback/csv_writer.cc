@@ -128,15 +128,25 @@ void CsvWriter::Finish() {
   chunk_.clear();
 }
 
-std::optional<WidthDrift> CsvWriter::Drift(int field_count) const {
+std::optional<WidthDrift> CsvWriter::Drift(int field_count, int record_length) const {
   const std::size_t listed = std::min(layout_.known(), layout_.widths.size());
   for (std::size_t c = 0; c < listed; ++c) {
     const int found = c < measured_.size() ? measured_[c] : 0;
     if (found != layout_.widths[c])
-      return WidthDrift{static_cast<int>(c + 1), layout_.widths[c], found};
+      return WidthDrift{
+          .column = static_cast<int>(c + 1), .expected = layout_.widths[c], .found = found};
   }
-  if (measured_field_count_ != field_count)
-    return WidthDrift{0, field_count, measured_field_count_};
+  if (measured_field_count_ != field_count) {
+    return WidthDrift{.column = 0, .expected = field_count, .found = measured_field_count_};
+  }
+  // The widths that are not known add up to the record length with the known ones.
+  int sum = 0;
+  for (std::size_t c = 0; c < measured_.size() && c < static_cast<std::size_t>(field_count); ++c) {
+    sum += measured_[c];
+  }
+  if (sum + sum % 2 != record_length) {
+    return WidthDrift{.record_length = true, .expected = record_length, .found = sum + sum % 2};
+  }
   return std::nullopt;
 }
 
@@ -243,8 +253,9 @@ CsvOutcome WriteCsv(ExportRecords& records, ByteSink& out,
                               : WriteHeld(records, layout, writer, warn);
   writer.Finish();
   outcome.guessed = layout.guessed();
+  outcome.inferred = layout.inferred;
   if (outcome.status == ReadStatus::kEnd && !outcome.changed) {
-    outcome.drift = writer.Drift(records.header().field_count);
+    outcome.drift = writer.Drift(records.header().field_count, records.header().record_length);
   }
   return outcome;
 }

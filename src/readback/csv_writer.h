@@ -29,9 +29,11 @@ struct CsvWarning {
 };
 
 /// Where converting the written CSV again would measure otherwise than the export says: a
-/// column's width (column from 1), or the field count (column 0).
+/// column's width (column from 1), the field count (column 0), or, where the widths are
+/// guessed, the record length that they add up to.
 struct WidthDrift {
   int column = 0;
+  bool record_length = false;
   int expected = 0;
   int found = 0;
 };
@@ -58,8 +60,9 @@ class CsvWriter {
   void Finish();
 
   /// After the last Write: the first column whose width the converter would measure otherwise
-  /// from the lines written, or a field count of its own; none when both agree.
-  std::optional<WidthDrift> Drift(int field_count) const;
+  /// from the lines written, or a field count or record length of its own (the header's
+  /// `field_count` and `record_length`); none when all agree.
+  std::optional<WidthDrift> Drift(int field_count, int record_length) const;
 
  private:
   struct Line {
@@ -90,6 +93,9 @@ struct CsvOutcome {
   std::uint64_t lines = 0;
   /// Widths the format record does not list were guessed: the cells did not decide them.
   bool guessed = false;
+  /// Widths the format record does not list were inferred from the cells' alignment, which
+  /// cannot see a value's lost spaces or the source's enclosing quotes.
+  bool inferred = false;
   std::optional<WidthDrift> drift;
 };
 
