@@ -7,8 +7,8 @@
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
-#include "kvn_console.h"
 #include "kvn_opened_export.h"
+#include "platform/console.h"
 #include "platform/path.h"
 #include "readback/table_render.h"
 

@@ -1,3 +1,4 @@
+// The console of the tools on POSIX: the pager through the shell (popen), found on the PATH.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -5,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kvn_console.h"
+#include "platform/console.h"
 
 namespace csv2kvn {
 namespace {

@@ -1,10 +1,11 @@
+// The console of the tools on Windows: binary standard streams, a pager the user names (_popen).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "kvn_console.h"
+#include "platform/console.h"
 
 namespace csv2kvn {
 

@@ -1,5 +1,5 @@
-// kvn's standard streams and pager: the few calls that differ between POSIX and Windows
-// (kvn_console_posix.cc, kvn_console_win32.cc).
+// The console of the command-line tools: standard streams in binary mode and the pager that
+// `kvn show` writes to (console_posix.cc, console_win32.cc).
 #pragma once
 
 #include <cstdio>
