@@ -1,10 +1,11 @@
 // Raw bytes as an export file for kvn: checked, shown, written as CSV and compared with itself,
 // through the file layer in reads of several sizes. Nothing may crash or read past the bytes
-// (ASan watches), the reader's buffer stays bounded, and the check's verdict is the same
-// however the bytes arrive.
+// (ASan watches), the reader's buffer stays bounded, the check's verdict is the same however
+// the bytes arrive and show's is the same, and the CSV is the same in one pass or several.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fake_file_system.h"
@@ -45,21 +46,43 @@ std::optional<Inconsistency> Check(const std::string& bytes, std::size_t max_rea
   return outcome.inconsistency;
 }
 
-void ShowAndCsv(const std::string& bytes) {
-  File file(bytes, static_cast<std::size_t>(-1));
-  ChunkReader reader(file.fs, file.handle, kChunk);
-  ExportRecords records(reader);
-  if (records.Open() != ReadStatus::kRecord) return;
+// An export opened for show, csv and diff, read in pieces of at most `max_read` bytes.
+struct Opened {
+  Opened(const std::string& bytes, std::size_t max_read)
+      : file(bytes, max_read), reader(file.fs, file.handle, kChunk), records(reader) {
+    status = records.Open();
+  }
+  File file;
+  ChunkReader reader;
+  ExportRecords records;
+  ReadStatus status;
+};
+
+// `sound`: check found no fault. Show finds one exactly where check does; the CSV is the same
+// read once with its records held and read again for each pass.
+void ShowAndCsv(const std::string& bytes, bool sound) {
+  Opened shown(bytes, static_cast<std::size_t>(-1));
+  if (shown.status != ReadStatus::kRecord) return;
   StringSink table;
-  RenderTable(records, {}, "#", table);
-  FUZZ_CHECK(reader.capacity() <= kMaxBuffer);
-  File again(bytes, 3);
-  ChunkReader reader2(again.fs, again.handle, kChunk);
-  ExportRecords records2(reader2);
-  FUZZ_CHECK(records2.Open() == ReadStatus::kRecord);
+  if (RenderTable(shown.records, {}, "#", table) == ReadStatus::kEnd) shown.records.Drain();
+  FUZZ_CHECK(shown.reader.capacity() <= kMaxBuffer);
+  FUZZ_CHECK(shown.records.fault().has_value() != sound);
+  const auto warned = [](const CsvWarning& w) { FUZZ_CHECK(w.column >= 1 && w.record >= 4); };
+  Opened held(bytes, 3);
+  FUZZ_CHECK(held.status == ReadStatus::kRecord);
   StringSink csv;
-  WriteCsv(records2, csv, [](const CsvWarning& w) { FUZZ_CHECK(w.column >= 1 && w.record >= 4); });
-  FUZZ_CHECK(reader2.capacity() <= kMaxBuffer);
+  const CsvOutcome once = WriteCsv(held.records, csv, warned);
+  FUZZ_CHECK(held.reader.capacity() <= kMaxBuffer);
+  Opened first(bytes, 5);
+  std::unique_ptr<Opened> again;
+  StringSink passes_csv;
+  const CsvOutcome passes = WriteCsv(first.records, passes_csv, warned, [&] {
+    again = std::make_unique<Opened>(bytes, 11);
+    return &again->records;
+  });
+  FUZZ_CHECK(!passes.changed && passes.status == once.status && passes.lines == once.lines);
+  FUZZ_CHECK(passes_csv.text == csv.text);
+  FUZZ_CHECK(passes.drift.has_value() == once.drift.has_value());
 }
 
 void DiffWithItself(const std::string& bytes) {
@@ -85,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(whole.has_value() == piecewise.has_value());
     if (whole) FUZZ_CHECK(whole->fault == piecewise->fault && whole->offset == piecewise->offset);
   }
-  ShowAndCsv(bytes);
+  ShowAndCsv(bytes, !whole.has_value());
   DiffWithItself(bytes);
   return 0;
 }
