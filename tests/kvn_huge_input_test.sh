@@ -36,6 +36,15 @@ for file in zeros grown; do
   run 2 "$refused" "$kvn" diff "$f" "$f"
   run 2 "$refused" "$kvn" diff "$data/fruit.kvn" "$f"
 done
+# Standard input has no size to judge: the records the header announces are read, no more.
+for file in zeros grown; do
+  f="$work/$file.kvn"
+  run 1 "-: " "$kvn" check - <"$f"
+  run 1 "'-' is damaged" "$kvn" show - <"$f"
+  run 1 "'-' is damaged" "$kvn" csv - <"$f"
+  run 1 "ends" "$kvn" diff - "$data/fruit.kvn" <"$f"
+done
+
 # check names the first fault within what the header announces; the others say where the
 # header says the file ends.
 run 1 "header byte 2: expected 0x04, found 0x00" "$kvn" check "$work/zeros.kvn"

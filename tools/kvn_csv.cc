@@ -98,9 +98,18 @@ int RunCsv(const Arguments& args) {
     Tell(GuessedWidths(file.path(), records.layout().listed, records.layout().widths.size(),
                        language));
   }
-  const std::string problem = (again ? *again : file).Problem(outcome.status);
+  OpenedExport& last = again ? *again : file;
+  // The records after the closing one are read too, so that a damaged file is told as check
+  // tells it.
+  const readback::ReadStatus rest =
+      outcome.status == readback::ReadStatus::kEnd ? last.records().Drain() : outcome.status;
+  const std::string problem = last.Problem(rest);
   if (!problem.empty()) {
     Tell(problem);
+    return kExitFailure;
+  }
+  if (last.records().fault()) {
+    Tell(Damaged(file.path(), *last.records().fault(), language));
     return kExitFailure;
   }
   if (outcome.drift) Tell(CsvDrift(file.path(), *outcome.drift, language));

@@ -81,7 +81,12 @@ class ExportDiff {
         outcome_.error = sa == ReadStatus::kFailed ? a_.error() : b_.error();
         return true;
       }
-      if (sa == ReadStatus::kEnd && sb == ReadStatus::kEnd) return Flush(false);
+      if (sa == ReadStatus::kEnd && sb == ReadStatus::kEnd) {
+        // Bytes past the records the header announces, in one file alone: the other ends first.
+        if (a_.trailing() == b_.trailing()) return Flush(false);
+        Ends(a_.trailing() ? 2 : 1, false, a_.trailing() ? ra : rb);
+        return Flush(true);
+      }
       if (sa == ReadStatus::kEnd || sb == ReadStatus::kEnd) {
         Ends(sa == ReadStatus::kEnd ? 1 : 2, false, sa == ReadStatus::kEnd ? rb : ra);
         return Flush(true);

@@ -93,6 +93,19 @@ ReadStatus ExportRecords::Next(Record* record) {
   const std::size_t size = RecordSize(header_.record_length);
   record->number = next_number_++;
   record->offset = reader_.offset();
+  record->role = RecordRole::kUnknown;
+  record->body = {};
+  // No record past those the header announces is read: bytes after them are noted, and the
+  // work stays within what the header says, whatever the stream holds.
+  if (record->number > expected_records()) {
+    if ((error_ = reader_.Take(1, &record->bytes))) return ReadStatus::kFailed;
+    if (!record->bytes.empty()) {
+      trailing_ = true;
+      CheckRecord(*record, ReadStatus::kRecord);
+    }
+    record->bytes = {};
+    return ReadStatus::kEnd;
+  }
   if ((error_ = reader_.Take(size, &record->bytes))) return ReadStatus::kFailed;
   if (record->bytes.empty()) {
     CheckRecord(*record, ReadStatus::kEnd);

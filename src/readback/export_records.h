@@ -40,8 +40,9 @@ class ExportRecords {
   /// before any record where the file's size is known and larger than its header allows.
   ReadStatus Open();
 
-  /// The next record, from record 3 on, whatever its kind; kEnd after the last whole one, kCut
-  /// for a last one that is not whole (in *record).
+  /// The next record, from record 3 on, whatever its kind; kEnd after the last whole one or
+  /// the last one the header announces (bytes after it are noted: trailing()), kCut for a last
+  /// one that is not whole (in *record).
   ReadStatus Next(Record* record);
 
   /// Reads the records left, to the end of the file, so that fault() has seen them all. Gives
@@ -64,6 +65,8 @@ class ExportRecords {
   /// The records the header announces.
   std::uint64_t expected_records() const { return RecordsInFile(header_.record_count); }
 
+  /// Whether bytes follow the records the header announces.
+  bool trailing() const { return trailing_; }
   /// The number of the last whole record read so far (2 once opened).
   std::uint64_t last_whole() const { return last_whole_; }
 
@@ -90,6 +93,7 @@ class ExportRecords {
   std::uint64_t cut_offset_ = 0;
   std::uint64_t cut_record_ = 0;
   std::uint64_t last_whole_ = 0;
+  bool trailing_ = false;
   std::optional<RecordCheck> check_;
   std::optional<Inconsistency> fault_;
   std::optional<Inconsistency> refusal_;

@@ -29,12 +29,15 @@ std::optional<Inconsistency> RecordLengthBySize(ChunkReader& reader, std::string
       return std::nullopt;
     }
   }
+  // A stream is read no further than the largest file its record count allows.
+  const std::uint64_t largest = kvn::kHeaderSize + records * kKeep;
   std::string tail(seen);
   std::string_view bytes;
   do {
     if (reader.Take(std::size_t{1} << 16, &bytes)) return std::nullopt;
     tail.append(bytes);
     if (tail.size() > 2 * kKeep) tail.erase(0, tail.size() - kKeep);
+    if (reader.offset() > largest) return std::nullopt;
   } while (!bytes.empty());
   const std::uint64_t size = reader.offset();
   if (records == 0 || size <= kvn::kHeaderSize || (size - kvn::kHeaderSize) % records != 0) {
