@@ -16,12 +16,29 @@ truncate -s 1T "$work/zeros.kvn" || { echo "SKIP: no sparse files here"; exit 77
 head -c 500 "$data/fruit.kvn" >"$work/grown.kvn"
 truncate -s 1T "$work/grown.kvn"
 
-# run STATUS TEXT COMMAND...: COMMAND under a bound on memory that no pass over the file fits
-# in, exiting STATUS with TEXT on stdout or stderr.
+# The bound on memory, no pass over the file fits in: on the address space where the program
+# starts within it, else (a sanitizer's build reserves more) on what it touches.
+limit_kb=262144
+if { (ulimit -v "$limit_kb" && "$kvn" --version) >/dev/null 2>&1; } 2>/dev/null; then
+  bounded() { (ulimit -v "$limit_kb" && "$@"); }
+elif [ -x /usr/bin/time ]; then
+  bounded() {
+    /usr/bin/time -f %M -o "$work/rss" "$@"
+    local status=$?
+    [ "$(tail -1 "$work/rss")" -lt "$limit_kb" ] || fail "$* took $(tail -1 "$work/rss") KB"
+    return $status
+  }
+else
+  echo "SKIP: no way to bound the memory"
+  exit 77
+fi
+
+# run STATUS TEXT COMMAND...: COMMAND in bounded memory, exiting STATUS with TEXT on stdout or
+# stderr.
 run() {
   local want=$1 text=$2
   shift 2
-  (ulimit -v 262144 && "$@") >"$work/out" 2>"$work/err"
+  bounded "$@" >"$work/out" 2>"$work/err"
   local got=$?
   [ "$got" -eq "$want" ] || fail "$* exited $got, not $want: $(cat "$work/err")"
   grep -qF -- "$text" "$work/out" "$work/err" || fail "$* does not say '$text': $(cat "$work/out" "$work/err")"
