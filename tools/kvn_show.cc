@@ -49,12 +49,11 @@ std::string WidthsText(const std::vector<int>& widths) {
 // there.
 bool MissingRecords(const Arguments& args, const std::string& path,
                     const readback::RecordRange& range, std::uint64_t last) {
-  // An open end ("A-") asks for no record in particular past the last.
-  const bool open_end = range.last == UINT64_MAX;
-  if (!args.Option("--records") || ((range.last <= last || open_end) && range.first <= last)) {
-    return false;
-  }
+  if (!args.Option("--records")) return false;
   const bool none = range.first > last;
+  // An open end ("A-") asks for no record in particular past the last.
+  const bool past = range.last != UINT64_MAX && range.last > last;
+  if (!none && !past) return false;
   Tell(Say(none ? texts::kKvnNoSuchRecords : texts::kKvnRecordsEndEarly, args.language,
            {ShownName(path), std::to_string(last)}));
   return none;
