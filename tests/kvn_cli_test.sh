@@ -183,6 +183,10 @@ has err "レコード 6 (2 行目) 1 列目: 値に CSV の行を終える CR �
 expect 1 $ja "$kvn" show "$work/cut.kvn"
 has out "レコード数     7 (ヘッダーの後に 7 レコード)"
 has err "kvn: '$work/cut.kvn' はバイト位置 900 でレコード 7 の途中で終わっています"
+PAGER=false expect 1 $ja "$kvn" show "$work/damaged.kvn"
+has err "kvn: '$work/damaged.kvn' は壊れています: "
+expect 1 $ja "$kvn" diff "$work/mn/m.kvn" "$work/n.kvn"
+has out "... ほかに 15 件の違いがあります ('kvn diff --all' ですべて表示します)"
 
 [ "$failures" -eq 0 ] && echo "kvn_cli: all passed"
 exit "$failures"
