@@ -266,8 +266,8 @@ TEST(CsvRoundTripTest, ValuesThatCannotComeBackWholeAreReported) {
 // What the converter measures of `csv`: the field count and every width up to it.
 std::vector<int> MeasureOf(const std::string& csv) {
   LineTable table;
-  CutLines(csv, table);
-  const Measurement m = MeasureColumns(table);
+  CutLines(csv, table, testing::SharedWorkers());
+  const Measurement m = MeasureColumns(table, testing::SharedWorkers());
   std::vector<int> measured = {m.field_count};
   for (int c = 1; c <= m.field_count; ++c) measured.push_back(m.column_widths[c]);
   return measured;
@@ -319,9 +319,9 @@ TEST(CsvRoundTripTest, EveryCsvThatMeasuresOtherwiseIsTold) {
     // up to the record length is not seen. Every width the list gives is held to.
     const bool told = back.outcome.drift.has_value();
     EXPECT_TRUE(otherwise ? told || back.outcome.guessed || back.outcome.inferred : !told)
-        << (told ? "told " : "untold ") << testing::PrintToString(csv) << " gives back "
-        << testing::PrintToString(back.csv) << ", measured " << testing::PrintToString(original)
-        << " then " << testing::PrintToString(again) << (back.outcome.guessed ? " (guessed)" : "");
+        << (told ? "told " : "untold ") << ::testing::PrintToString(csv) << " gives back "
+        << ::testing::PrintToString(back.csv) << ", measured " << ::testing::PrintToString(original)
+        << " then " << ::testing::PrintToString(again) << (back.outcome.guessed ? " (guessed)" : "");
   }
 }
 

@@ -50,15 +50,6 @@ inline constexpr RecordType kHeadingRecord{0x03, 0x00, 0x07};
 inline constexpr RecordType kBodyRecord{0x04, 0x00, 0x07};
 inline constexpr RecordType kClosingRecord{0x00, 0x80, 0x07};
 
-// The bytes of the CSV that an export's values come from and go back to: CR ends a line (LF
-// after it belongs to the end), the first 0x1A ends the input, a double quote encloses a field
-// and a comma ends one.
-inline constexpr char kCsvCr = '\r';
-inline constexpr char kCsvLf = '\n';
-inline constexpr char kCsvEndOfInput = '\x1A';
-inline constexpr char kCsvQuote = '"';
-inline constexpr char kCsvComma = ',';
-
 inline constexpr char kPad = ' ';            // fills bodies and cells
 inline constexpr char kSeparatorFill = '~';  // the body of separator and closing records
 

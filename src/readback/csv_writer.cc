@@ -5,18 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "export/kvn_format.h"
+#include "csv/csv_bytes.h"
 #include "readback/cells.h"
 
 namespace csv2kvn::readback {
 namespace {
 
-using kvn::kCsvComma;
-using kvn::kCsvCr;
-using kvn::kCsvEndOfInput;
-using kvn::kCsvQuote;
 // The end of every line written.
-constexpr char kLineEnd[] = {kvn::kCsvCr, kvn::kCsvLf};
+constexpr char kLineEnd[] = {kCr, kLf};
 // Lines go out in chunks of about this size.
 constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 
@@ -25,8 +21,8 @@ bool Holds(std::string_view value, char c) { return value.find(c) != std::string
 // A quoted value ends at the first double quote followed by a comma, and the search for it
 // starts at the value's first comma: neither may come before the closing quote.
 bool QuotesWhole(std::string_view value) {
-  if (!Holds(value, kCsvComma)) return true;
-  return value.front() != kCsvComma && value.find("\",") == std::string_view::npos;
+  if (!Holds(value, kComma)) return true;
+  return value.front() != kComma && value.find("\",") == std::string_view::npos;
 }
 
 }  // namespace
@@ -76,22 +72,22 @@ CsvWriter::Line CsvWriter::Cut(std::uint64_t record, std::uint64_t line, std::st
   for (std::size_t c = 0; c < count; ++c) {
     const std::string_view value = CellValue(CellOf(body, layout_, c));
     const bool last = c + 1 == count;
-    const bool quoted = Holds(value, kCsvComma) || Holds(value, kCsvQuote);
+    const bool quoted = Holds(value, kComma) || Holds(value, kQuote);
     const int column = static_cast<int>(c + 1);
     if (warn) {
-      if (Holds(value, kCsvCr)) (*warn)({record, line, column, Unwritable::kCarriageReturn});
-      if (Holds(value, kCsvEndOfInput))
+      if (Holds(value, kCr)) (*warn)({record, line, column, Unwritable::kCarriageReturn});
+      if (Holds(value, kEndOfFileMark))
         (*warn)({record, line, column, Unwritable::kEndOfInputMark});
       if (quoted && !QuotesWhole(value)) (*warn)({record, line, column, Unwritable::kQuoting});
     }
-    if (c > 0) text += kCsvComma;
-    if (quoted) text += kCsvQuote;
+    if (c > 0) text += kComma;
+    if (quoted) text += kQuote;
     text.append(value);
-    if (quoted) text += kCsvQuote;
+    if (quoted) text += kQuote;
     // The last field is measured as it stands, quotes and all, unless a comma in it sends the
     // closing-quote search to the line's end: then it counts one column more.
-    if (last && quoted && Holds(value, kCsvComma)) ++columns;
-    MeasureCell(c, last && quoted && !Holds(value, kCsvComma) ? value.size() + 2 : value.size());
+    if (last && quoted && Holds(value, kComma)) ++columns;
+    MeasureCell(c, last && quoted && !Holds(value, kComma) ? value.size() + 2 : value.size());
     if (last) {
       cut.last_size = value.size();
       cut.plain_last = !quoted;
@@ -119,7 +115,7 @@ void CsvWriter::Write(std::uint64_t record, std::uint64_t line, std::string_view
     measured_field_count_ = std::max(measured_field_count_, static_cast<int>(columns));
   }
   chunk_.append(cut.text);
-  chunk_.append(commas, kCsvComma);
+  chunk_.append(commas, kComma);
   chunk_.append(kLineEnd, sizeof kLineEnd);
   if (chunk_.size() >= kChunkSize) Finish();
 }

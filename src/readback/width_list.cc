@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "csv/csv_bytes.h"
 #include "export/cell_format.h"
 
 namespace csv2kvn::readback {
@@ -160,7 +161,7 @@ void WidthInference::Add(std::string_view body) {
     open_ = false;
     return;
   }
-  quotes_ |= body.find(kvn::kCsvQuote) != std::string_view::npos;
+  quotes_ |= body.find(kQuote) != std::string_view::npos;
   if (left_ > 0) {
     const std::size_t at = base_ + left_ - 1;
     evening_space_ &= at >= body.size() || body[at] == kvn::kPad;
