@@ -118,8 +118,10 @@ if [ "$can_inject" -eq 1 ]; then
   }
   injected "folder sync fails after the move" 0 "warning: .* power cut" "$root/new.kvn" \
     -e trace=fsync -e inject=fsync:error=EIO:when=2
+  # The opens in the export's folder: the earlier export's probe, the temporary file, the
+  # sweep's listing and its look at the temporary file, then the folder's for its sync.
   injected "folder cannot be opened after the move" 0 "warning: .* power cut" "$root/new.kvn" \
-    -P "$root/work" -e trace=openat -e inject=openat:error=EIO:when=2
+    -P "$root/work" -e trace=openat -e inject=openat:error=EIO:when=5
   injected "mapping refused, read fails with EPIPE" 1 "cannot read" "$root/earlier.kvn" \
     -P "$root/mid.csv" -e trace=mmap,read -e inject=mmap:error=ENODEV \
     -e inject=read:error=EPIPE
@@ -128,7 +130,8 @@ if [ "$can_inject" -eq 1 ]; then
     -e inject=read:error=EINTR:when=1
   injected "flock fails" 1 "cannot create" "$root/earlier.kvn" \
     -e trace=flock -e inject=flock:error=ENOLCK:when=1
-  injected "fchmod fails" 1 "cannot create" "$root/earlier.kvn" \
+  # The temporary file gets its final mode just before the move.
+  injected "fchmod fails" 1 "cannot replace" "$root/earlier.kvn" \
     -e trace=fchmod -e inject=fchmod:error=EIO:when=1
 
 fi

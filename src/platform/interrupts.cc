@@ -16,6 +16,7 @@ struct Slot {
   std::atomic<int> state{kFree};
   std::atomic<bool> open{false};
   std::atomic<FileHandle> file{0};
+  std::atomic<FileHandle> folder{kNoFolder};
   NativeChar path[kPathCapacity];
 };
 
@@ -23,7 +24,8 @@ Slot slots[kSlots];
 
 }  // namespace
 
-RemovedOnInterrupt::RemovedOnInterrupt(const NativeName& path, FileHandle file) noexcept
+RemovedOnInterrupt::RemovedOnInterrupt(const NativeName& path, FileHandle file,
+                                       FileHandle folder) noexcept
     : slot_(-1) {
   if (path.size() >= kPathCapacity) return;
   for (int i = 0; i < kSlots; ++i) {
@@ -31,6 +33,7 @@ RemovedOnInterrupt::RemovedOnInterrupt(const NativeName& path, FileHandle file) 
     if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(slots[i].path, path.c_str(), (path.size() + 1) * sizeof(NativeChar));
     slots[i].file = file;
+    slots[i].folder = folder;
     slots[i].open = true;
     slots[i].state = kRegistered;
     slot_ = i;
@@ -46,10 +49,12 @@ void RemovedOnInterrupt::MarkClosed() noexcept {
   if (slot_ >= 0) slots[slot_].open = false;
 }
 
-void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle file,
-                                                  bool open)) {
+void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle folder,
+                                                  FileHandle file, bool open)) {
   for (Slot& slot : slots) {
-    if (slot.state.load() == kRegistered) remove(slot.path, slot.file.load(), slot.open.load());
+    if (slot.state.load() == kRegistered) {
+      remove(slot.path, slot.folder.load(), slot.file.load(), slot.open.load());
+    }
   }
 }
 

@@ -17,13 +17,18 @@ namespace csv2kvn {
 /// ends with that signal.
 void InstallInterruptCleanup(std::string bus_error_message = {});
 
+/// No folder: a name removed on an interrupt is a path of its own.
+inline constexpr FileHandle kNoFolder = -1;
+
 /// While it lives, an interrupt deletes the temporary file named `name` (open as `file` of the
-/// real file system until MarkClosed) before the program ends. Only the real file layers make
-/// these, for the files they create. Holds a copy of the name made in advance, since the handler
-/// may not allocate; a name that does not fit is not registered.
+/// real file system until MarkClosed) before the program ends; `name` is relative to `folder`,
+/// a folder the real file system holds open (POSIX), unless that is kNoFolder. Only the real
+/// file layers make these, for the files they create. Holds a copy of the name made in advance,
+/// since the handler may not allocate; a name that does not fit is not registered.
 class RemovedOnInterrupt {
  public:
-  RemovedOnInterrupt(const NativeName& name, FileHandle file) noexcept;
+  RemovedOnInterrupt(const NativeName& name, FileHandle file,
+                     FileHandle folder = kNoFolder) noexcept;
   ~RemovedOnInterrupt();
 
   RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
@@ -51,7 +56,7 @@ class InterruptsDeferred {
 };
 
 /// For the backends' handlers: calls `remove` for every registered file. Async-signal-safe.
-void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle file,
-                                                  bool open));
+void ForEachFileRemovedOnInterrupt(void (*remove)(const NativeChar* name, FileHandle folder,
+                                                  FileHandle file, bool open));
 
 }  // namespace csv2kvn

@@ -20,7 +20,13 @@ thread_local int deferred_depth = 0;
 // The line that SIGBUS writes; made before any handler can run, never changed after.
 std::string* bus_error_message = nullptr;
 
-void RemoveFile(const char* path, FileHandle, bool) { unlink(path); }
+void RemoveFile(const char* name, FileHandle folder, FileHandle, bool) {
+  if (folder == kNoFolder) {
+    unlink(name);
+  } else {
+    unlinkat(static_cast<int>(folder), name, 0);
+  }
+}
 
 void OnInterrupt(int signal_number) {
   ForEachFileRemovedOnInterrupt(RemoveFile);

@@ -11,7 +11,7 @@
 namespace csv2kvn {
 namespace {
 
-void RemoveFile(const wchar_t* name, FileHandle file, bool open) {
+void RemoveFile(const wchar_t* name, FileHandle, FileHandle file, bool open) {
   if (open) {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
