@@ -1,7 +1,6 @@
 // csv2kvn-batch: the desktop program's conversion without its dialog, for scripts and tests.
 #include "batch_run.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -28,26 +27,11 @@
 #include "platform/text.h"
 #include "platform/user_language.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace csv2kvn {
 namespace {
 
-void WriteStandardOutput(const std::string& content) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() ||
-      std::fflush(stdout) != 0) {
-    throw IoFailure(ErrorCode(error::kWriteFault, errno), FileOperation::kWrite,
-                    Path(kStandardStream));
-  }
-}
-
-// Writes the whole content to the stream at `path` through the file layer.
+// Writes the whole content to the stream at `path` (standard output for "-") through the
+// file layer.
 void WriteToStream(FileSystem& file_system, const Path& path, const std::string& content) {
   FileHandle stream;
   CheckIo(file_system.OpenStream(path, &stream), FileOperation::kWrite, path);
@@ -68,11 +52,7 @@ ConversionSummary Convert(FileSystem& file_system, const Invocation& invocation,
   std::string content;
   const ConversionSummary summary = ConvertCsvToContent(file_system, invocation.source, syntax,
                                                         table, invocation.options, &content);
-  if (destination.kind == Destination::Kind::kStandardOutput) {
-    WriteStandardOutput(content);
-  } else {
-    WriteToStream(file_system, destination.path, content);
-  }
+  WriteToStream(file_system, destination.path, content);
   return summary;
 }
 
@@ -171,8 +151,8 @@ int Run(const std::vector<Path>& args, FileSystem& file_system, const Conversion
 
 int RunBatch(const std::vector<Path>& args, FileSystem& file_system,
              const ConversionLimits& limits) {
-  const std::unique_ptr<FileSystem> with_standard_input = WithStandardInput(file_system);
-  return Run(args, *with_standard_input, limits);
+  const std::unique_ptr<FileSystem> with_standard_streams = WithStandardStreams(file_system);
+  return Run(args, *with_standard_streams, limits);
 }
 
 }  // namespace csv2kvn

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   const csv2kvn::Language language = csv2kvn::UserLanguage();
   try {
     const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
-    const std::unique_ptr<csv2kvn::FileSystem> files = csv2kvn::WithStandardInput(*real);
+    const std::unique_ptr<csv2kvn::FileSystem> files = csv2kvn::WithStandardStreams(*real);
     // On Windows from the wide command line, as csv2kvn-batch reads it: a file it wrote under a
     // name beyond code page 932 opens here too.
     std::string_view command;

@@ -1,64 +1,22 @@
 #include "platform/standard_input.h"
 
-#include <cerrno>
-#include <cstdio>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/standard_output.h"
+#include "platform/standard_streams_backend.h"
 
 namespace csv2kvn {
 namespace {
 
 constexpr FileHandle kStandardInput = -2;
+constexpr FileHandle kStandardOutput = -3;
 
-// Which file standard input reads, if it reads one.
-ErrorCode IdentifyStandardInput(FileIdentity* identity) {
-#ifdef _WIN32
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(GetStdHandle(STD_INPUT_HANDLE), &info)) return GetLastError();
-  *identity = {info.dwVolumeSerialNumber,
-               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-#else
-  struct stat info;
-  if (fstat(STDIN_FILENO, &info) != 0) return {error::kInvalidParameter, errno};
-  *identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-#endif
-  return error::kSuccess;
-}
-
-// Whether a read of standard input that failed with `err` is to be tried again: a signal
-// interrupted it, or the input is non-blocking (a descriptor shared with a program that set
-// O_NONBLOCK) and has nothing yet, which is then waited for.
-bool ReadAgain(int err) {
-#ifdef _WIN32
-  return err == EINTR;
-#else
-  if (err == EINTR) return true;
-  if (err != EAGAIN && err != EWOULDBLOCK) return false;
-  pollfd input = {STDIN_FILENO, POLLIN, 0};
-  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
-  }
-  return true;
-#endif
-}
-
-// Standard input, through C's stdin, for the path "-".
-class StandardInputFileSystem : public FileSystemWrapper {
+// Standard input and output for the path "-".
+class StandardStreamsFileSystem : public FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
 
   ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
     if (!IsStandardStream(path)) return target().OpenForReading(path, file);
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);  // no CR LF translation, no end at 0x1A
-#endif
+    ReadStandardInputUnchanged();
     *file = kStandardInput;
     return error::kSuccess;
   }
@@ -66,37 +24,43 @@ class StandardInputFileSystem : public FileSystemWrapper {
     return file == kStandardInput ? 0 : target().SizeHint(file);
   }
   ErrorCode Read(FileHandle file, char* buffer, std::size_t size, std::size_t* count) override {
-    if (file != kStandardInput) return target().Read(file, buffer, size, count);
-    // fread stops short only at the end or at a failure; what it read before a failure counts.
-    *count = 0;
-    while (true) {
-      errno = 0;
-      *count += std::fread(buffer + *count, 1, size - *count, stdin);
-      if (*count == size || !std::ferror(stdin)) return error::kSuccess;
-      const int err = errno;
-      if (!ReadAgain(err)) return {error::kReadFault, err};
-      std::clearerr(stdin);
-    }
+    return file == kStandardInput ? ReadStandardInput(buffer, size, count)
+                                  : target().Read(file, buffer, size, count);
   }
   std::unique_ptr<MappedFile> MapForReading(FileHandle file) override {
     return file == kStandardInput ? nullptr : target().MapForReading(file);
   }
-  ErrorCode Sync(FileHandle file) override {
-    return file == kStandardInput ? error::kSuccess : target().Sync(file);
+  ErrorCode OpenStream(const Path& path, FileHandle* file) override {
+    if (!IsStandardStream(path)) return target().OpenStream(path, file);
+    *file = kStandardOutput;
+    return error::kSuccess;
   }
+  ErrorCode Write(FileHandle file, const char* data, std::size_t size) override {
+    return file == kStandardOutput ? WriteStandardOutput(data, size)
+                                   : target().Write(file, data, size);
+  }
+  ErrorCode Sync(FileHandle file) override {
+    return IsStandard(file) ? error::kSuccess : target().Sync(file);
+  }
+  // Standard output is closed once, at the end of the run (FinishStandardOutput).
   ErrorCode Close(FileHandle file) override {
-    return file == kStandardInput ? error::kSuccess : target().Close(file);
+    return IsStandard(file) ? error::kSuccess : target().Close(file);
   }
   ErrorCode Identify(const Path& path, FileIdentity* identity) override {
     return IsStandardStream(path) ? IdentifyStandardInput(identity)
                                   : target().Identify(path, identity);
   }
+
+ private:
+  static bool IsStandard(FileHandle file) {
+    return file == kStandardInput || file == kStandardOutput;
+  }
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> WithStandardInput(FileSystem& target) {
-  return std::make_unique<StandardInputFileSystem>(target);
+std::unique_ptr<FileSystem> WithStandardStreams(FileSystem& target) {
+  return std::make_unique<StandardStreamsFileSystem>(target);
 }
 
 }  // namespace csv2kvn

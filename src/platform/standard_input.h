@@ -1,4 +1,4 @@
-// Standard input as a file, for the command-line tools' path "-".
+// Standard input and output as files, for the command-line tools' path "-".
 #pragma once
 
 #include <memory>
@@ -15,9 +15,11 @@ inline constexpr std::string_view kStandardStream = "-";
 /// True for the path "-".
 inline bool IsStandardStream(const Path& path) { return path.bytes() == kStandardStream; }
 
-/// `target` with the path "-" opening standard input, read unchanged (binary mode on Windows),
-/// and naming its file in Identify (so that a conversion of standard input never replaces the
-/// file it comes from). Every other path and operation is `target`'s.
-std::unique_ptr<FileSystem> WithStandardInput(FileSystem& target);
+/// `target` with the path "-" opening standard input in OpenForReading, read unchanged
+/// (binary mode on Windows), and naming its file in Identify (so that a conversion of standard
+/// input never replaces the file it comes from); and opening standard output in OpenStream,
+/// written unchanged through WriteStandardOutput (standard_output.h), closed once at the end
+/// of the run. Every other path and operation is `target`'s.
+std::unique_ptr<FileSystem> WithStandardStreams(FileSystem& target);
 
 }  // namespace csv2kvn
