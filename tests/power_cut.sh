@@ -14,7 +14,10 @@
 # Cuts come right after each call of the write sequence that a trace of a real run finds (the
 # temporary file's creation, each write, the data's sync, the move, the folder's sync), with
 # the run held there (strace's delay_exit), and at random moments of unheld runs; on a small
-# and on a multi-megabyte export.
+# and on a multi-megabyte export. Each held point is cut twice: as it is, which catches a sync
+# the run leaves out, and after a sync of the whole file system (syncfs, `sync -f`), so that
+# every step the run made so far is on the disk: a step that harms the earlier export (a
+# truncating open of it, say) cannot hide in the file system's cache or its journal's window.
 #   power_cut.sh BATCH [RANDOM_CUTS]   (root only; 77: skipped)
 set -uo pipefail
 batch="$(realpath "$1")"
@@ -105,7 +108,8 @@ cases=0
 pinned_calls() {
   local name="$1"
   prepare
-  strace -f -qq -o "$root/real.trace" -e trace=openat,write,fsync,fdatasync,rename,renameat2 \
+  strace -f -qq -o "$root/real.trace" \
+    -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2 \
     "$batch" "$root/$name.csv" "$folder/out.kvn" || fail "$name: the traced run failed"
   # Each thread's calls are counted apart, from its start (strace's when=); the sequence starts
   # at the temporary file's creation and holds the calls of the thread that made it, which
@@ -127,36 +131,50 @@ for name in small large; do
   for entry in "${sequence[@]}"; do
     [[ "$entry" == rename* ]] && moved=1
     read -r call n <<<"$entry"
-    prepare
-    rm -f "$root/held.trace"
-    strace -f -qq -o "$root/held.trace" -e trace="$call" \
-      -e inject="$call:delay_exit=1s:when=$n" "$batch" "$root/$name.csv" "$folder/out.kvn" \
-      2>"$root/held.stderr" &
-    runner=$!
-    # Held once the call has returned in the kernel.
-    until grep -q DELAYED "$root/held.trace" 2>/dev/null; do
-      kill -0 "$runner" 2>/dev/null || break
-      sleep 0.01
+    for synced in 0 1; do
+      what="$name: cut after $call #$n"
+      [ "$synced" -eq 1 ] && what="$what, synced"
+      prepare
+      rm -f "$root/held.trace"
+      strace -f -qq -o "$root/held.trace" -e trace="$call" \
+        -e inject="$call:delay_exit=2s:when=$n" "$batch" "$root/$name.csv" "$folder/out.kvn" \
+        2>"$root/held.stderr" &
+      runner=$!
+      # Held once the call has returned in the kernel.
+      until grep -q DELAYED "$root/held.trace" 2>/dev/null; do
+        kill -0 "$runner" 2>/dev/null || break
+        sleep 0.01
+      done
+      if ! grep -q DELAYED "$root/held.trace" 2>/dev/null; then
+        fail "$what: the run ended before the call"
+        wait "$runner"
+        continue
+      fi
+      if [ "$synced" -eq 1 ]; then
+        traced="$(wc -l <"$root/held.trace")"
+        sync -f "$mnt" || fail "$what: the file system's sync failed"
+        # Still held: no later call traced while the file system was synced.
+        [ "$(wc -l <"$root/held.trace")" -eq "$traced" ] ||
+          fail "$what: the run went on during the sync"
+      fi
+      cut_power
+      # The held call returns after its delay, and the run goes on against the dead file system.
+      status=0
+      wait "$runner" 2>/dev/null || status=$?
+      if [ "$moved" -eq 1 ] &&
+        { [ "$status" -ne 0 ] || [ "$(wc -l <"$root/held.stderr")" -gt 1 ]; }; then
+        fail "$what, once moved: status $status: $(cat "$root/held.stderr")"
+      fi
+      remount || break 2
+      # Synced after the move, the new export is on the disk whatever comes after.
+      must_be_new=0
+      [ "$entry" = "$last_sync" ] && must_be_new=1
+      [ "$synced" -eq 1 ] && [ "$moved" -eq 1 ] && must_be_new=1
+      check "$what" "$name" "$must_be_new"
+      cases=$((cases + 1))
     done
-    if ! grep -q DELAYED "$root/held.trace" 2>/dev/null; then
-      fail "$name: the run ended before $call #$n"
-      wait "$runner"
-      continue
-    fi
-    cut_power
-    # The held call returns after its delay, and the run goes on against the dead file system.
-    status=0
-    wait "$runner" 2>/dev/null || status=$?
-    if [ "$moved" -eq 1 ] && { [ "$status" -ne 0 ] || [ "$(wc -l <"$root/held.stderr")" -gt 1 ]; }; then
-      fail "$name: cut after $call #$n, once moved: status $status: $(cat "$root/held.stderr")"
-    fi
-    remount || break
-    must_be_new=0
-    [ "$entry" = "$last_sync" ] && must_be_new=1
-    check "$name: cut after $call #$n" "$name" "$must_be_new"
-    cases=$((cases + 1))
   done
-  echo "$name: cut after each of ${#sequence[@]} calls: $(printf '%s, ' "${sequence[@]}")"
+  echo "$name: cut after each of ${#sequence[@]} calls, as they were and synced: $(printf '%s, ' "${sequence[@]}")"
 done
 
 # At random moments of a run left to itself, from its start to a little after its end.
