@@ -57,11 +57,21 @@ run "$work/loop1.kvn"
   fail "loop of links: status $status, $(cat "$work/err")"
 
 # A FIFO with a reader is written straight through: the reader gets the export, and the FIFO
-# stays a FIFO.
+# stays a FIFO. The run starts once the reader waits in its open (it counts as a reader from
+# then on: the run's open, which never waits, finds one); a writer of nothing then ends the
+# reader whatever the run did.
 mkfifo "$work/pipe.kvn"
 cat "$work/pipe.kvn" >"$work/from-pipe.kvn" &
 reader=$!
+for _ in $(seq 500); do
+  # openat: 257 on x86-64, 56 on arm64
+  read -r call _ <"/proc/$reader/syscall" 2>/dev/null && { [ "$call" = 257 ] || [ "$call" = 56 ]; } &&
+    [ "$(cat "/proc/$reader/comm" 2>/dev/null)" = cat ] && break
+  sleep 0.01
+done
 run "$work/pipe.kvn"
+exec 3<>"$work/pipe.kvn"
+exec 3>&-
 wait "$reader"
 [ "$status" -eq 0 ] && cmp -s "$work/from-pipe.kvn" "$expected" && [ -p "$work/pipe.kvn" ] ||
   fail "FIFO: $(cat "$work/err")"

@@ -78,11 +78,19 @@ else
   fail "SIGKILL: the run ended before it could be killed"
 fi
 
-# Two runs at once: the first is held mid-write (stopped, its file locked) while a second one
-# converts into the same folder; the first then goes on and converts too.
+# written FOLDER: waits until the temporary file in FOLDER has content, which its run writes
+# only once the file is locked; fails when the run ended first.
+written() {
+  until [ -s "$(temp_files "$1" | head -n 1)" ]; do
+    kill -0 "$writer" 2>/dev/null || return 1
+  done
+}
+
+# Two runs at once: the first is held mid-write (stopped once its file is locked and written
+# to) while a second one converts into the same folder; the first then goes on and converts too.
 folder="$root/together"
 mkdir -p "$folder"
-if start_writing "$folder"; then
+if start_writing "$folder" && written "$folder"; then
   kill -s STOP "$writer"
   held="$(temp_files "$folder")"
   "$batch" "$root/small.csv" "$folder/second.kvn" || fail "two at once: the second run failed"

@@ -92,8 +92,9 @@ held_run() {
   runner=$!
   exec 3>"$root/in.fifo"
   local tries=0
+  # read(2) of descriptor 0: call 0 on x86-64, 63 on arm64
   until [ -s "$home/pid" ] && read -r call fd _ <"/proc/$(cat "$home/pid")/syscall" 2>/dev/null &&
-    [ "$call" = 0 ] && [ "$fd" = 0x0 ]; do
+    { [ "$call" = 0 ] || [ "$call" = 63 ]; } && [ "$fd" = 0x0 ]; do
     tries=$((tries + 1))
     [ "$tries" -lt 1000 ] || { fail "$1: the run never waited for its input"; break; }
     sleep 0.01

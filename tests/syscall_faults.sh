@@ -14,8 +14,10 @@
 #   - nothing left beside the export in its folder;
 #   - EINTR is never a failure: exit 0, the new export, nothing on standard error.
 # The same sweep on an export of over a megabyte (several writes), with
-# standard input as the source, and on the in-place path (a folder where
-# no new file can be made; run as an unprivileged user when this script runs as root).
+# standard input as the source, with standard output as the export (which has no earlier
+# export to keep: a failed run's output is whatever it wrote), and on the in-place path (a
+# folder where no new file can be made; run as an unprivileged user when this script runs as
+# root).
 #   syscall_faults.sh BATCH [BOUND]   (77: skipped, where strace cannot inject)
 set -uo pipefail
 batch="$(realpath "$1")"
@@ -69,6 +71,8 @@ setup_large() { setup_file; }
 run_large() { (cd "$root/work" && strace "$@" "$batch" ../source/large.csv out.kvn); }
 setup_stdin() { setup_file; }
 run_stdin() { (cd "$root/work" && strace "$@" "$batch" - out.kvn <../source/fruit.csv); }
+setup_stdout() { setup_file; }
+run_stdout() { (cd "$root/work" && strace "$@" "$batch" ../source/fruit.csv - >out.kvn); }
 setup_in_place() {
   setup_file
   chmod 0666 "$root/work/out.kvn"
@@ -163,7 +167,8 @@ check_run() {
       ;;
     1)
       [ "$lines" -eq "$told" ] || fail "$what: $lines lines of message: $(cat "$root/stderr")"
-      if [ "$mode" != in_place ] && ! cmp -s "$root/earlier.kvn" "$root/work/out.kvn"; then
+      if [ "$mode" != in_place ] && [ "$mode" != stdout ] &&
+        ! cmp -s "$root/earlier.kvn" "$root/work/out.kvn"; then
         fail "$what: exit 1 but the earlier export changed ($(cat "$root/stderr"))"
       fi
       ;;
@@ -175,7 +180,7 @@ check_run() {
 }
 
 runs=0
-for mode in ${SWEEP_MODES:-file large stdin in_place}; do
+for mode in ${SWEEP_MODES:-file large stdin stdout in_place}; do
   reference="$root/reference/new.kvn"
   [ "$mode" = stdin ] && reference="$root/reference/stdin.kvn"
   [ "$mode" = large ] && reference="$root/reference/large.kvn"
