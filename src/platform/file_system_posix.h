@@ -111,8 +111,8 @@ class PosixFileSystem : public FileSystem {
  private:
   /// A temporary file this process is writing, from its creation until it is moved or deleted.
   struct Temporary {
-    Descriptor folder;  // the held folder of the file it replaces
-    std::string name;   // its name there
+    Descriptor folder;        // the held folder of the file it replaces
+    std::string name;         // its name there
     std::string target;       // the path it replaces, as CreateReplacement was given it
     std::string target_name;  // the name of that file in `folder`
     int fd = -1;              // the descriptor written, until Close

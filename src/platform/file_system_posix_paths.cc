@@ -92,9 +92,9 @@ ErrorCode WalkToName(const std::string& path, bool follow_last, HeldName* held) 
     parts.pop_front();
     const bool last = parts.empty();
     struct stat info;
-    const bool exists =
-        Retried([&] { return fstatat(folder.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW); }) ==
-        0;
+    const bool exists = Retried([&] {
+                          return fstatat(folder.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+                        }) == 0;
     if (!exists && errno != ENOENT) return TranslateErrno(errno, path);
     if (exists && S_ISLNK(info.st_mode) && (follow_last || !last)) {
       if (!TrustedLinkOwner(info.st_uid)) {
@@ -148,9 +148,7 @@ ErrorCode WalkToName(const std::string& path, bool follow_last, HeldName* held) 
 bool StillNamed(int fd, int folder, const std::string& name) {
   struct stat opened, named;
   return Retried([&] { return fstat(fd, &opened); }) == 0 &&
-         Retried([&] {
-           return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
-         }) == 0 &&
+         Retried([&] { return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW); }) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 

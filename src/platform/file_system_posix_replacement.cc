@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -54,8 +54,7 @@ Descriptor Duplicate(int fd) { return Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
 
 // The export itself opened for writing at its start, its content kept until it is overwritten;
 // *temp_path names it, which tells the replacement that there is nothing to move.
-ErrorCode OpenInPlace(const HeldName& target, const Path& path, Path* temp_path,
-                      FileHandle* file) {
+ErrorCode OpenInPlace(const HeldName& target, const Path& path, Path* temp_path, FileHandle* file) {
   Descriptor fd(Retried([&] {
     return openat(target.folder.get(), target.name.c_str(),
                   O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -99,9 +98,9 @@ ErrorCode PosixFileSystem::ProbeExisting(const HeldName& target, Existing* exist
   if (errno != ENOENT && errno != ELOOP) return TranslateErrno(errno, target.path);
   // The mode of the file replaced is part of what the replacement keeps: not knowing it fails.
   existing->exists = Retried([&] {
-    return fstatat(target.folder.get(), target.name.c_str(), &existing->info,
-                   AT_SYMLINK_NOFOLLOW);
-  }) == 0;
+                       return fstatat(target.folder.get(), target.name.c_str(), &existing->info,
+                                      AT_SYMLINK_NOFOLLOW);
+                     }) == 0;
   if (!existing->exists && errno != ENOENT) return TranslateErrno(errno, target.path);
   return error::kSuccess;
 }
@@ -124,8 +123,8 @@ ErrorCode PosixFileSystem::CreatePrivateFile(const HeldName& target, Temporary* 
     *taken = errno == EEXIST;
     return TranslateErrno(errno, target.path);
   }
-  temporary->removed_on_interrupt = std::make_unique<RemovedOnInterrupt>(
-      temporary->name, temporary->fd, temporary->folder.get());
+  temporary->removed_on_interrupt =
+      std::make_unique<RemovedOnInterrupt>(temporary->name, temporary->fd, temporary->folder.get());
   return error::kSuccess;
 }
 
@@ -343,8 +342,8 @@ ErrorCode PosixFileSystem::SyncFolderOf(const Path& target) {
   std::string name;
   if (const ErrorCode found = FolderOf(path, &folder, &name)) return found;
   // fsync needs a descriptor that reads the folder: "." of the held one, no name to swap.
-  const Descriptor readable(Retried(
-      [&] { return openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  const Descriptor readable(
+      Retried([&] { return openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (!readable) return TranslateErrno(errno, path);
   // The folder a file was moved into is the one synced, or the sync fails: another folder put
   // on its way since is not taken for it.

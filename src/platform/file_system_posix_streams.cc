@@ -23,10 +23,9 @@ ErrorCode PosixFileSystem::OpenStream(const Path& path, FileHandle* file) {
     return {error::kAccessDenied, walked.system_error()};
   }
   if (!held.foreign_link.empty()) return {error::kAccessDenied, 0};
-  const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
-                    (held.open_file_link ? 0 : O_NOFOLLOW);
-  Descriptor fd(
-      Retried([&] { return openat(held.folder.get(), held.name.c_str(), flags); }));
+  const int flags =
+      O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (held.open_file_link ? 0 : O_NOFOLLOW);
+  Descriptor fd(Retried([&] { return openat(held.folder.get(), held.name.c_str(), flags); }));
   if (!fd) return {error::kAccessDenied, errno};
   // What was opened must be a stream: another file put under the name meanwhile is refused
   // before a byte is written (nothing was cut: no O_TRUNC).

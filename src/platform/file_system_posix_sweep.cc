@@ -33,14 +33,16 @@ bool LooksLikeOurLeftover(int fd, const struct stat& named, const ContentMark& m
   }
   if (info.st_size == 0) return true;
   std::string head(mark.bytes.size(), '\0');
-  const ssize_t got = Retried(
-      [&] { return pread(fd, head.data(), head.size(), static_cast<off_t>(mark.offset)); });
+  const ssize_t got =
+      Retried([&] { return pread(fd, head.data(), head.size(), static_cast<off_t>(mark.offset)); });
   return got == static_cast<ssize_t>(head.size()) && head == mark.bytes;
 }
 
 // Whether `fd` could be locked because no process holds the file; on a file system without
 // locks nothing counts as abandoned.
-bool LockedNow(int fd) { return Retried([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0; }
+bool LockedNow(int fd) {
+  return Retried([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
 
 std::string FolderWithSlash(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -55,8 +57,8 @@ ErrorCode PosixFileSystem::RemoveLeftovers(const Path& target, const ContentMark
   std::string name;
   if (const ErrorCode found = FolderOf(path, &folder, &name)) return found;
   // The held folder is listed through a descriptor of its own ("." of it: no name to swap).
-  Descriptor listing(Retried(
-      [&] { return openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  Descriptor listing(
+      Retried([&] { return openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (!listing) return TranslateErrno(errno, path);
   DIR* dir = fdopendir(listing.get());
   if (dir == nullptr) return TranslateErrno(errno, path);

@@ -18,8 +18,8 @@ ErrorCode FinishStandardOutput() {
   if (code == 0) code = errno;
   // A failed close of a stream nothing was written to (csv2kvn-batch's, when the export went
   // to a file) loses nothing; an interrupted close has closed it all the same.
-  const bool lost = failed_before || !flushed ||
-                    (!closed && written && errno != EBADF && errno != EINTR);
+  const bool lost =
+      failed_before || !flushed || (!closed && written && errno != EBADF && errno != EINTR);
   return lost ? ErrorCode(error::kWriteFault, code) : error::kSuccess;
 }
 
