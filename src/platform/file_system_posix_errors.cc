@@ -12,7 +12,7 @@ namespace {
 bool FolderOfPathExists(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return true;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = path.substr(0, slash == 0 ? 1 : slash);  // "/" for "/name"
   struct stat info;
   return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
