@@ -391,6 +391,59 @@ TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
 }
 
+// The temporary file is private while it is written (another user of the folder could read
+// it otherwise), and gets the export's mode only as it is moved into place.
+TEST_F(RealFileSystemTest, TheTemporaryFileIsPrivateUntilItsMove) {
+  const mode_t mask = umask(022);
+  csv2kvn::Path temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
+  ASSERT_EQ(file_system_.Close(file), error::kSuccess);
+  struct stat info;
+  ASSERT_EQ(stat(temp.bytes().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, mode_t{0600});
+  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kSuccess);
+  ASSERT_EQ(stat(Path("temp.kvn").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, mode_t{0644});
+  umask(mask);
+}
+
+// The export's folder is held from the replacement's creation on: a folder renamed away and
+// another put under its name meanwhile get nothing, the move goes into the folder held, and
+// the sync of the folder now at the path fails rather than pass for that one.
+TEST_F(RealFileSystemTest, TheReplacementStaysInTheFolderItWasMadeIn) {
+  ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
+  csv2kvn::Path temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("out/temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
+  ASSERT_EQ(file_system_.Close(file), error::kSuccess);
+  ASSERT_EQ(rename(Path("out").c_str(), Path("held").c_str()), 0);
+  ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
+  EXPECT_EQ(file_system_.RenameOver(temp, Path("out/temp.kvn")), error::kSuccess);
+  EXPECT_EQ(Content(Path("held/temp.kvn")), "new");
+  EXPECT_TRUE(fs::is_empty(Path("out")));
+  EXPECT_NE(file_system_.SyncFolderOf(Path("out/temp.kvn")), error::kSuccess);
+}
+
+// The replacement's removal after a failure is of its own file in its own folder, wherever the
+// folder went meanwhile.
+TEST_F(RealFileSystemTest, ADeletedReplacementGoesFromTheFolderItWasMadeIn) {
+  ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
+  csv2kvn::Path temp;
+  FileHandle file;
+  ASSERT_EQ(file_system_.CreateReplacement(Path("out/temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.Close(file), error::kSuccess);
+  ASSERT_EQ(rename(Path("out").c_str(), Path("held").c_str()), 0);
+  ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
+  const std::string name(FileNamePart(temp.bytes(), NativePathSyntax()));
+  Plant(Path("out/" + name), "someone else's");
+  EXPECT_EQ(file_system_.Delete(temp), error::kSuccess);
+  EXPECT_TRUE(fs::is_empty(Path("held")));
+  EXPECT_EQ(Content(Path("out/" + name)), "someone else's");
+}
+
 // Another user of the folder puts a file of theirs under the temporary name before the move:
 // the name then holds a file the program did not write, and the move says so.
 TEST_F(RealFileSystemTest, AMoveOfAnotherFileUnderTheTemporaryNameFails) {
