@@ -85,9 +85,13 @@ class FileSystem {
 
   /// Prepares to replace the file at `path`: fails as creating it for writing would (3 when its
   /// folder is missing, 5 when an existing file may not be written, 32 when another process holds
-  /// it), then creates a new, empty file exclusively in the same folder, opened for writing, with
-  /// the permission bits of the file it replaces. Its name goes to *temp_path; RenameOver later
-  /// moves it into place. Where the earlier file may be written but cannot be replaced (a folder
+  /// it), then creates a new, empty file exclusively in the same folder, opened for writing; it
+  /// gets the permission bits of the file it replaces (or those of a new file) as RenameOver
+  /// moves it, and is readable by its user alone until then where the platform can tell (POSIX).
+  /// Its name goes to *temp_path; RenameOver later moves it into place. On POSIX the folder is
+  /// walked once, a link on the way followed by the rule of InspectExportTarget, and held: the
+  /// move, the folder's sync, the sweep and the deletion of the temporary file all happen in
+  /// that folder, whatever is renamed or linked on its path meanwhile. Where the earlier file may be written but cannot be replaced (a folder
   /// that makes no new file; a viewer on Windows that lets the file be written but not moved),
   /// the file at `path` itself is opened for writing at its start, its content kept until it is
   /// overwritten, and *temp_path is `path`: there is then nothing to move. A file created here
@@ -118,7 +122,8 @@ class FileSystem {
   virtual ErrorCode RenameOver(const Path& from, const Path& to) = 0;
 
   /// Makes the entries of the folder that holds `path` durable (a file created or moved there),
-  /// where the platform's move does not do so itself.
+  /// where the platform's move does not do so itself. After a move on POSIX that folder must be
+  /// the one moved into (1006 when another stands at the path now).
   virtual ErrorCode SyncFolderOf(const Path& path) = 0;
 
   /// Deletes one file.
@@ -142,8 +147,9 @@ class FileSystem {
   virtual ErrorCode InspectExportTarget(const Path& path, ExportTarget* target) = 0;
 
   /// Opens the existing stream at `path` (a FIFO, a device: ExportTarget::Kind::kStream) for
-  /// writing, never creating or cutting a file, and without waiting; what it opened must be a
-  /// stream still (checked on the open file: 5 otherwise). Write and Close then apply.
+  /// writing, never creating or cutting a file, and without waiting; its path walked again by
+  /// the rule of InspectExportTarget (5 for another user's link on the way), and what it opened
+  /// must be a stream still (checked on the open file: 5 otherwise). Write and Close then apply.
   virtual ErrorCode OpenStream(const Path& path, FileHandle* file) = 0;
 };
 
