@@ -370,17 +370,19 @@ ErrorCode PosixFileSystem::SyncFolderOf(const Path& target) {
 ErrorCode PosixFileSystem::Delete(const Path& path) {
   Descriptor folder;
   std::string name;
+  // A temporary file of ours goes from its held folder, its lock and its removal on an
+  // interrupt kept until it is gone (`ours` goes before `folder`).
+  std::map<std::string, Temporary>::node_type ours;
   {
-    // A temporary file of ours goes from its held folder.
     const std::lock_guard<std::mutex> guard(mutex_);
     if (const auto it = temporaries_.find(path.native()); it != temporaries_.end()) {
-      it->second.removed_on_interrupt.reset();
-      folder = std::move(it->second.folder);
-      name = it->second.name;
-      temporaries_.erase(it);
+      ours = temporaries_.extract(it);
+      name = ours.mapped().name;
     }
   }
-  if (!folder) {
+  if (ours) {
+    folder = std::move(ours.mapped().folder);
+  } else {
     HeldName held;
     if (const ErrorCode walked = WalkToName(path.native(), false, &held)) return walked;
     if (!held.foreign_link.empty()) return {error::kAccessDenied, 0};
