@@ -1,8 +1,9 @@
 // The POSIX file layer's parts, one file each: the class (file_system_posix.cc), errno's
 // translation (file_system_posix_errors.cc), the walk of an export's path and what it names
 // (file_system_posix_paths.cc), reading (file_system_posix_reading.cc), streams and writing
-// (file_system_posix_streams.cc), the replacement (file_system_posix_replacement.cc) and the
-// sweep of leftovers (file_system_posix_sweep.cc). Internal to the POSIX backend.
+// (file_system_posix_streams.cc), the replacement's temporary file
+// (file_system_posix_replacement.cc), its move, sync and deletion (file_system_posix_move.cc) and
+// the sweep of leftovers (file_system_posix_sweep.cc). Internal to the POSIX backend.
 #pragma once
 
 #include <sys/stat.h>
@@ -78,6 +79,9 @@ struct HeldName {
 /// protected_symlinks applies in sticky folders, here in every folder); the first link of
 /// another user ends the walk. The last part is followed as well when `follow_last`.
 ErrorCode WalkToName(const std::string& path, bool follow_last, HeldName* held);
+
+/// A second descriptor of the open file `fd` (close-on-exec), or none on failure.
+Descriptor Duplicate(int fd);
 
 /// Whether `fd` is still the file called `name` in `folder` (no link followed).
 bool StillNamed(int fd, int folder, const std::string& name);

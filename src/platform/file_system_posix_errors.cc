@@ -1,4 +1,5 @@
-// errno translated once into the Windows error space, and the descriptor that closes itself.
+// errno translated once into the Windows error space, and descriptors that close themselves.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,5 +76,7 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
 Descriptor::~Descriptor() {
   if (fd_ >= 0) close(fd_);
 }
+
+Descriptor Duplicate(int fd) { return Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
 }  // namespace csv2kvn::posix

@@ -116,7 +116,7 @@ ErrorCode WalkToName(const std::string& path, bool follow_last, HeldName* held) 
       if (target.front() == '/') {
         folder = StartOf(target);
         if (!folder) return TranslateErrno(errno, path);
-        walked = "/";
+        walked.assign(1, '/');
       }
       if (parts.empty()) {  // a link to "/"
         Reached(std::move(folder), ".", walked, followed, path, held);

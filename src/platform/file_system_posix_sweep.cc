@@ -57,8 +57,10 @@ ErrorCode PosixFileSystem::RemoveLeftovers(const Path& target, const ContentMark
   std::string name;
   if (const ErrorCode found = FolderOf(path, &folder, &name)) return found;
   // The held folder is listed through a descriptor of its own ("." of it: no name to swap).
-  Descriptor listing(
-      Retried([&] { return openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  Descriptor listing(Retried([&] {
+    return openat(folder.get(), ".",
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
   if (!listing) return TranslateErrno(errno, path);
   DIR* dir = fdopendir(listing.get());
   if (dir == nullptr) return TranslateErrno(errno, path);
