@@ -192,10 +192,12 @@ if [ "$limit" != ":" ]; then
   [ "$refused" -gt 0 ] || fail "2.4 MB CSV: no limit was low enough to refuse it"
 fi
 
-# A named pipe is no file to convert: refused at once, where opening it would wait for a writer.
+# A named pipe is no file to convert: refused at once, where opening it would wait for a writer,
+# and told as a pipe with the way to give it (standard input).
 mkfifo "$root/pipe.csv"
 expect "named pipe as the CSV" 1 \
-  "'$root/pipe.csv' を開けません: ファイルへのアクセスが拒否されました (コード 5)" "$root/pipe.csv"
+  "'$root/pipe.csv' はパイプかデバイスで、ファイルではありません。SOURCE.csv に '-' を指定して標準入力から渡してください" \
+  "$root/pipe.csv"
 
 # An endless stream of zero bytes on standard input, of no known size: refused after its first
 # read too.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "batch_summary.h"
 #include "kvn_commands.h"
 
 namespace csv2kvn {
@@ -19,7 +20,7 @@ std::vector<Path> Paths(const std::vector<std::string>& words) {
 using Options = std::vector<std::pair<std::string, std::string>>;
 
 struct Case {
-  const char* tool;  // "batch", or kvn's command
+  const char* tool;  // "batch", "kvn" (before its command), or kvn's command
   std::vector<std::string> args;
   std::string mistake;  // English; empty: none
   Options options;
@@ -27,7 +28,8 @@ struct Case {
 };
 
 const CommandSpec& SpecOf(std::string_view tool) {
-  return tool == "batch" ? kBatchCommandLine : *KvnCommandLine(tool);
+  if (tool == "batch") return kBatchCommandLine;
+  return *KvnCommandLine(tool == "kvn" ? "" : tool);
 }
 
 TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
@@ -86,10 +88,32 @@ TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
       {"diff", {"a.kvn"}, "missing B", {}, {}},
       {"diff", {}, "missing A B", {}, {}},
       {"check", {}, "missing FILE...", {}, {}},
-      {"batch", {"a.csv", "b.kvn", "c"}, "too many operands: 'c'", {}, {}},
+      {"batch",
+       {"-t", "out", "a.csv", "b.csv", "c.csv"},
+       "",
+       {{"--into", "out"}},
+       {"a.csv", "b.csv", "c.csv"}},
       {"show", {"a.kvn", "b.kvn"}, "too many operands: 'b.kvn'", {}, {}},
       {"check", {"a.kvn", "b.kvn", "c.kvn"}, "", {}, {"a.kvn", "b.kvn", "c.kvn"}},
       {"batch", {""}, "an operand is empty", {}, {}},
+      // kvn's own options stand before its command, whose options are the command's; one
+      // letter of a group is named alone, as in every spec.
+      {"kvn", {"--vers"}, "", {{"--version", ""}}, {}},
+      {"kvn", {"-h", "check"}, "", {{"--help", ""}}, {"check"}},
+      {"kvn", {"check", "--bogus", "-x"}, "", {}, {"check", "--bogus", "-x"}},
+      {"kvn", {"--", "show", "a.kvn"}, "", {}, {"show", "a.kvn"}},
+      {"kvn", {"-hx"}, "unknown option '-x'", {}, {}},
+      {"kvn", {"--bogus", "check"}, "unknown option '--bogus'", {}, {}},
+      {"check", {"--vers", "a.kvn"}, "", {{"--version", ""}}, {"a.kvn"}},
+      // -t takes a folder and every operand after it as a source.
+      {"batch", {"-qt", "out", "a.csv"}, "", {{"--quiet", ""}, {"--into", "out"}}, {"a.csv"}},
+      {"batch", {"--int=out", "a.csv"}, "", {{"--into", "out"}}, {"a.csv"}},
+      {"batch",
+       {"--in=x", "a.csv"},
+       "option '--in' is ambiguous: --into, --input-encoding",
+       {},
+       {}},
+      {"batch", {"a.csv", "-t"}, "option '-t' needs a value", {}, {}},
       {"check", {"a.kvn", ""}, "an operand is empty", {}, {}},
   };
   for (const Case& c : cases) {
@@ -120,6 +144,31 @@ TEST(CommandLineTest, TheLastValueOfAnOptionCountsAndMistakesAreSaidInJapanese) 
   EXPECT_NE(mistake->find("'lf'"), std::string::npos) << *mistake;
   EXPECT_NE(mistake->find("cr, any"), std::string::npos) << *mistake;
   EXPECT_EQ(mistake->find("invalid"), std::string::npos) << *mistake;
+}
+
+// The summary's names are JSON strings of ASCII alone: UTF-8 by its code points (a surrogate
+// pair beyond the first plane), every byte of no valid UTF-8 sequence as the lone surrogate
+// U+DCxx (an overlong form, a surrogate, a cut sequence, a byte beyond U+10FFFF's).
+TEST(BatchSummaryTest, NamesAreJsonStringsOfAsciiThatGiveBackEveryByte) {
+  const struct {
+    std::string bytes;
+    std::string json;
+  } cases[] = {
+      {"a b.csv", R"("a b.csv")"},
+      {"q\"b\\s\x01\t\x7f", R"("q\"b\\s\u0001\u0009\u007f")"},
+      {"caf\xc3\xa9", R"("caf\u00e9")"},
+      {"\xe6\x97\xa5", R"("\u65e5")"},
+      {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},
+      {"caf\xe9.csv", R"("caf\udce9.csv")"},
+      {"\xc0\xaf", R"("\udcc0\udcaf")"},
+      {"\xed\xa0\x80", R"("\udced\udca0\udc80")"},
+      {"\xe6\x97", R"("\udce6\udc97")"},
+      {"\xf4\x90\x80\x80", R"("\udcf4\udc90\udc80\udc80")"},
+      {"\x82\xa0", R"("\udc82\udca0")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JsonString(c.bytes), c.json) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ for delay in 0.005 0.01 0.015 0.02 0.025 0.03 0.035 0.04 0.05 0.06 0.08 0.1; do
     [ "$status" -eq 0 ] && continue  # done before the cut
     [ "$status" -eq $((128 + 7)) ] && bus_errors=$((bus_errors + 1))
     [ "$lines" -eq 1 ] || fail "source cut after ${delay}s: $lines lines: $(cat "$root/stderr")"
+    grep -qF "'$root/cut.csv': " "$root/stderr" ||
+      fail "source cut after ${delay}s: the file is not named: $(cat "$root/stderr")"
     cmp -s "$root/earlier.kvn" "$root/work/out.kvn" || fail "source cut after ${delay}s: the export changed"
     left="$(ls -A "$root/work" | tr '\n' ' ')"
     [ "$left" = "out.kvn " ] || fail "source cut after ${delay}s: left $left"

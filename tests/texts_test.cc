@@ -174,7 +174,7 @@ TEST(TextsTest, TheBatchHelpStatesTheLimits) {
   const std::string limits = std::to_string(kMaxLines) + " lines, " + std::to_string(kMaxColumns) +
                              " columns, " + std::to_string(kMaxWidth) +
                              " bytes a value, paths of " + std::to_string(kMaxPathBytes) + " bytes";
-  EXPECT_NE(texts::kBatchUsage.find(limits), std::string_view::npos) << limits;
+  EXPECT_NE(texts::kBatchUsageEnd.find(limits), std::string_view::npos) << limits;
 }
 
 TEST(TextsTest, FillAndSayPutEachValueWhereItsNumberStands) {

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "job/texts.h"
@@ -74,81 +75,108 @@ std::optional<std::string> CommandLine::Value(std::string_view name) const {
   return found;
 }
 
-std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
-                                            const CommandSpec& spec, Language language,
-                                            CommandLine* out) {
-  // getopt_long reorders the array it is given (options first), so it gets copies of the
-  // arguments' bytes; an operand is then found again by the copy it points to.
-  std::vector<std::string> words;
-  words.reserve(args.size() + 1);
-  words.push_back("program");
-  for (const Path& arg : args) words.push_back(arg.bytes());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+namespace {
 
-  // ':' first: a missing value is told apart from an unknown option.
-  std::string letters = ":";
-  std::vector<option> longs;
-  for (std::size_t i = 0; i < spec.options.size(); ++i) {
-    const OptionSpec& option = spec.options[i];
-    // getopt_long takes the long names without their "--", as C strings.
-    longs.push_back({option.name.data() + 2, option.takes_value ? required_argument : no_argument,
-                     nullptr, kLongValue + static_cast<int>(i)});
-    if (option.letter != 0) {
-      letters += option.letter;
-      if (option.takes_value) letters += ':';
-    }
+// The arguments as getopt_long takes them: it reorders the array it is given (options first),
+// so it gets copies of the arguments' bytes, behind a program name; an operand is then found
+// again by the copy it points to.
+struct GetoptArguments {
+  explicit GetoptArguments(const std::vector<Path>& args) {
+    words.reserve(args.size() + 1);
+    words.push_back("program");
+    for (const Path& arg : args) words.push_back(arg.bytes());
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
   }
-  longs.push_back({nullptr, 0, nullptr, 0});
+  int Count() const { return static_cast<int>(argv.size()) - 1; }
 
-  bool stands_alone = false;
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+};
+
+// The spec as getopt_long reads it: the letters ("+" to stop at the first operand, ":" so
+// that a missing value is told apart from an unknown option) and the long options.
+struct GetoptTables {
+  explicit GetoptTables(const CommandSpec& spec) {
+    letters = spec.options_first ? "+:" : ":";
+    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+      const OptionSpec& option = spec.options[i];
+      // getopt_long takes the long names without their "--", as C strings.
+      longs.push_back({option.name.data() + 2, option.takes_value ? required_argument : no_argument,
+                       nullptr, kLongValue + static_cast<int>(i)});
+      if (option.letter != 0) {
+        letters += option.letter;
+        if (option.takes_value) letters += ':';
+      }
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+  }
+
+  std::string letters;
+  std::vector<option> longs;
+};
+
+// The words of the mistake getopt_long just found: a letter's comes in optopt, a long
+// option's not at all (0) or as its value; that option is the word before optind then.
+std::string GetoptMistake(const CommandSpec& spec, const GetoptArguments& args, Language language) {
+  if (optopt > 0 && optopt < kLongValue) {
+    const std::string given = std::string("-") + static_cast<char>(optopt);
+    const OptionSpec* known = ByLetter(spec, optopt);
+    if (known && known->takes_value) return Say(texts::kMissingValue, language, {ShownName(given)});
+    return Say(texts::kUnknownOption, language, {ShownName(given)});
+  }
+  return LongOptionMistake(spec, args.argv[static_cast<std::size_t>(optind - 1)], language);
+}
+
+std::optional<std::string> CheckValue(const OptionSpec& option, const std::string& value,
+                                      Language language) {
+  if (option.accepted.empty()) return std::nullopt;
+  for (std::string_view candidate : option.accepted) {
+    if (candidate == value) return std::nullopt;
+  }
+  return Say(texts::kBadOptionValue, language,
+             {ShownName(value), std::string(option.name), AcceptedValues(option)});
+}
+
+// Reads the options into out->options; gives the first mistake. *stands_alone tells whether
+// one of them leaves the operands unchecked.
+std::optional<std::string> ReadOptions(GetoptArguments& args, const CommandSpec& spec,
+                                       Language language, CommandLine* out, bool* stands_alone) {
+  const GetoptTables tables(spec);
   opterr = 0;  // the mistakes are said here, in the user's language
   optind = 0;  // 0: a full start, also after an earlier parse
-  const int argc = static_cast<int>(argv.size()) - 1;
   for (;;) {
-    const int found = getopt_long(argc, argv.data(), letters.c_str(), longs.data(), nullptr);
-    if (found == -1) break;
+    const int found = getopt_long(args.Count(), args.argv.data(), tables.letters.c_str(),
+                                  tables.longs.data(), nullptr);
+    if (found == -1) return std::nullopt;
     const OptionSpec* option = nullptr;
     if (found >= kLongValue) {
       option = &spec.options[static_cast<std::size_t>(found - kLongValue)];
     } else if (found != '?' && found != ':') {
       option = ByLetter(spec, found);
     }
-    if (option == nullptr) {
-      // A mistake: getopt_long gives a letter's in optopt, a long option's not at all (0) or as
-      // its value; that option is the word before optind then.
-      if (optopt > 0 && optopt < kLongValue) {
-        const std::string given = std::string("-") + static_cast<char>(optopt);
-        const OptionSpec* known = ByLetter(spec, optopt);
-        if (known && known->takes_value) {
-          return Say(texts::kMissingValue, language, {ShownName(given)});
-        }
-        return Say(texts::kUnknownOption, language, {ShownName(given)});
-      }
-      return LongOptionMistake(spec, argv[static_cast<std::size_t>(optind - 1)], language);
-    }
+    if (option == nullptr) return GetoptMistake(spec, args, language);
     std::string value = option->takes_value && optarg ? optarg : "";
-    if (!option->accepted.empty()) {
-      bool accepted = false;
-      for (std::string_view candidate : option->accepted) accepted = accepted || candidate == value;
-      if (!accepted) {
-        return Say(texts::kBadOptionValue, language,
-                   {ShownName(value), std::string(option->name), AcceptedValues(*option)});
-      }
-    }
-    stands_alone = stands_alone || option->stands_alone;
+    if (auto mistake = CheckValue(*option, value, language)) return mistake;
+    *stands_alone = *stands_alone || option->stands_alone;
     out->options.emplace_back(std::string(option->name), std::move(value));
   }
-  for (int i = optind; i < argc; ++i) {
-    const char* word = argv[static_cast<std::size_t>(i)];
-    for (std::size_t k = 1; k < words.size(); ++k) {
-      if (words[k].data() == word) out->operands.push_back(args[k - 1]);
+}
+
+// The operands left after the options (from optind on), as the system gave them.
+void CollectOperands(const GetoptArguments& args, const std::vector<Path>& given,
+                     CommandLine* out) {
+  for (int i = optind; i < args.Count(); ++i) {
+    const char* word = args.argv[static_cast<std::size_t>(i)];
+    for (std::size_t k = 1; k < args.words.size(); ++k) {
+      if (args.words[k].data() == word) out->operands.push_back(given[k - 1]);
     }
   }
+}
 
-  if (stands_alone) return std::nullopt;
-  const std::size_t given = out->operands.size();
+std::optional<std::string> CheckOperands(const CommandSpec& spec, const std::vector<Path>& operands,
+                                         Language language) {
+  const std::size_t given = operands.size();
   if (given < spec.required) {
     std::string missing;
     for (std::size_t i = given; i < spec.required; ++i) {
@@ -158,12 +186,71 @@ std::optional<std::string> ParseCommandLine(const std::vector<Path>& args,
   }
   if (given > spec.operands.size() && !spec.last_repeats) {
     return Say(texts::kTooManyOperands, language,
-               {ShownName(out->operands[spec.operands.size()].bytes())});
+               {ShownName(operands[spec.operands.size()].bytes())});
   }
-  for (const Path& operand : out->operands) {
+  if (spec.options_first) return std::nullopt;
+  for (const Path& operand : operands) {
     if (operand.empty()) return Say(texts::kEmptyOperand, language);
   }
   return std::nullopt;
+}
+
+// The left part of an option's help line: "  -v, --verbose", "      --stem=NAME".
+std::string OptionForms(const OptionSpec& option) {
+  std::string forms = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
+  forms += option.name;
+  if (option.takes_value) forms += "=" + std::string(option.value.empty() ? "VALUE" : option.value);
+  return forms;
+}
+
+// `words` wrapped at `width` columns, every line after the first indented by `indent`.
+std::string Wrapped(std::string_view words, std::size_t indent, std::size_t width) {
+  std::string text;
+  std::size_t column = indent;
+  bool first = true;
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    if (!first && column + 1 + word.size() > width) {
+      text += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    first = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(const std::vector<Path>& args, const CommandSpec& spec,
+                                            Language language, CommandLine* out) {
+  GetoptArguments words(args);
+  bool stands_alone = false;
+  if (auto mistake = ReadOptions(words, spec, language, out, &stands_alone)) return mistake;
+  CollectOperands(words, args, out);
+  if (stands_alone) return std::nullopt;
+  return CheckOperands(spec, out->operands, language);
+}
+
+std::string OptionsHelp(std::span<const OptionSpec> options) {
+  constexpr std::size_t kWidth = 90;  // the width of the helps' prose
+  std::size_t column = 0;
+  for (const OptionSpec& option : options) {
+    column = std::max(column, OptionForms(option).size() + 2);
+  }
+  std::string help;
+  for (const OptionSpec& option : options) {
+    std::string forms = OptionForms(option);
+    forms.resize(column, ' ');
+    help += forms + Wrapped(option.help, column, kWidth) + "\n";
+  }
+  return help;
 }
 
 int ReportUsageError(std::string_view program, std::string_view text, Language language) {
@@ -171,6 +258,22 @@ int ReportUsageError(std::string_view program, std::string_view text, Language l
   WriteNativeText(stderr, name + ": " + std::string(text) + "\n");
   WriteNativeText(stderr, Say(texts::kTryHelp, language, {name}) + "\n");
   return kExitUsage;
+}
+
+namespace {
+
+std::string& ProgramName() {
+  static std::string name = "csv2kvn";
+  return name;
+}
+
+}  // namespace
+
+void NameProgram(std::string_view program) { ProgramName() = std::string(program); }
+
+void Tell(std::string_view text) {
+  // One write of the whole line: the C library locks the stream for each call.
+  WriteNativeText(stderr, ProgramName() + ": " + std::string(text) + "\n");
 }
 
 }  // namespace csv2kvn

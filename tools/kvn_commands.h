@@ -30,16 +30,17 @@ struct Arguments {
   std::optional<std::string> Option(std::string_view name) const;
 };
 
-/// The options and operands of kvn's `command` ("check", "show", "csv", "diff"); nullptr for
-/// any other word. Every command takes "-h" and "--help".
+/// The options and operands of kvn's `command` ("check", "show", "csv", "diff"), or of the
+/// program before its command (""); nullptr for any other word. Every command takes "-h",
+/// "--help" and "--version".
 const CommandSpec* KvnCommandLine(std::string_view command);
+
+/// The help of `command` ("" for the program), its options made from its table.
+std::string KvnHelp(std::string_view command);
 
 /// Writes `text`, in the encoding of the system's messages, to `stream` (converted for a
 /// terminal or console).
 void Print(std::FILE* stream, std::string_view text);
-
-/// One message line on stderr: "kvn: " and `text`.
-void Tell(std::string_view text);
 
 /// What failed, as DescribeFailure says it: the operation, the path, the reason and the code.
 void TellFailure(const Failure& failure, Language language);

@@ -31,8 +31,6 @@ std::optional<std::string> Arguments::Option(std::string_view name) const {
 
 void Print(std::FILE* stream, std::string_view text) { WriteNativeText(stream, text); }
 
-void Tell(std::string_view text) { Print(stderr, "kvn: " + std::string(text) + "\n"); }
-
 void TellFailure(const Failure& failure, Language language) {
   Tell(DescribeFailure(failure, language));
 }
@@ -57,53 +55,73 @@ int Finish(int status, std::string_view command, Language language) {
   return status == kExitOk ? failure : std::max(status, failure);
 }
 
+void PrintVersion() { Print(stdout, "kvn " + std::string(CSV2KVN_VERSION) + "\n"); }
+
+using Command = int (*)(const Arguments&);
+struct Entry {
+  std::string_view name;
+  Command run;
+};
+constexpr Entry kCommands[] = {
+    {"check", RunCheck}, {"show", RunShow}, {"csv", RunCsv}, {"diff", RunDiff}};
+
+// `kvn COMMAND ARGS...`: the command's own options and operands, its help or version, or its
+// run.
+int RunCommand(const Entry& entry, std::vector<Path> argv, FileSystem& files, Language language) {
+  Arguments args;
+  args.command = entry.name;
+  args.language = language;
+  args.files = &files;
+  CommandLine line;
+  if (const auto mistake = ParseCommandLine(argv, *KvnCommandLine(entry.name), language, &line)) {
+    return UsageError(args, *mistake);
+  }
+  // Help and version come first, in the order given.
+  for (const auto& [name, value] : line.options) {
+    if (name == "--help") {
+      Print(stdout, KvnHelp(entry.name));
+      return kExitOk;
+    }
+    if (name == "--version") {
+      PrintVersion();
+      return kExitOk;
+    }
+  }
+  args.operands = std::move(line.operands);
+  args.options = std::move(line.options);
+  return entry.run(args);
+}
+
 int Run(const std::vector<Path>& argv, FileSystem& files, Language language,
         std::string_view* command) {
+  NameProgram("kvn");
   UseBinaryStandardStreams();
   Arguments program;
   program.language = language;
-  if (argv.empty()) return UsageError(program, Say(texts::kKvnMissingCommand, language));
-  const std::string_view first = argv[0].bytes();
-  if (first == "-h" || first == "--help") {
-    Print(stdout, texts::kKvnProgramHelp);
-    return kExitOk;
+  // The program's own options stand before the command, whose options follow it.
+  CommandLine line;
+  if (const auto mistake = ParseCommandLine(argv, *KvnCommandLine(""), language, &line)) {
+    return UsageError(program, *mistake);
   }
-  if (first == "--version") {
-    Print(stdout, "kvn " + std::string(CSV2KVN_VERSION) + "\n");
-    return kExitOk;
-  }
-  using Command = int (*)(const Arguments&);
-  struct Entry {
-    std::string_view name;
-    Command run;
-  };
-  static const Entry kCommands[] = {
-      {"check", RunCheck}, {"show", RunShow}, {"csv", RunCsv}, {"diff", RunDiff}};
-  for (const Entry& entry : kCommands) {
-    if (entry.name != first) continue;
-    Arguments args;
-    args.command = entry.name;
-    *command = entry.name;
-    args.language = language;
-    args.files = &files;
-    CommandLine line;
-    if (const auto mistake = ParseCommandLine(std::vector<Path>(argv.begin() + 1, argv.end()),
-                                              *KvnCommandLine(entry.name), language, &line)) {
-      return UsageError(args, *mistake);
-    }
-    if (line.Has("--help")) {
-      Print(stdout, texts::KvnHelpOf(entry.name));
+  for (const auto& [name, value] : line.options) {
+    if (name == "--help") {
+      Print(stdout, KvnHelp(""));
       return kExitOk;
     }
-    args.operands = std::move(line.operands);
-    args.options = std::move(line.options);
-    return entry.run(args);
+    if (name == "--version") {
+      PrintVersion();
+      return kExitOk;
+    }
   }
-  const std::string given(first);
-  if (!first.empty() && first[0] == '-') {
-    return UsageError(program, Say(texts::kUnknownOption, language, {ShownName(given)}));
+  if (line.operands.empty()) return UsageError(program, Say(texts::kKvnMissingCommand, language));
+  const std::string_view first = line.operands[0].bytes();
+  for (const Entry& entry : kCommands) {
+    if (entry.name != first) continue;
+    *command = entry.name;
+    return RunCommand(entry, std::vector<Path>(line.operands.begin() + 1, line.operands.end()),
+                      files, language);
   }
-  return UsageError(program, Say(texts::kKvnUnknownCommand, language, {ShownName(given)}));
+  return UsageError(program, Say(texts::kKvnUnknownCommand, language, {ShownName(first)}));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ inline constexpr std::string_view kKvnOk = "ok";
 inline constexpr std::string_view kKvnIdentical = "identical";
 inline constexpr std::string_view kKvnRecordNumberLabel = "#";
 
-// kvn's help, for `kvn --help` and `kvn COMMAND --help`.
+// kvn's help, for `kvn --help` and `kvn COMMAND --help`; the options after each "options:"
+// come from the command's table of options (tools/kvn_options.cc).
 inline constexpr std::string_view kKvnProgramHelp =
     "usage: kvn COMMAND [OPTION]... FILE...\n"
     "\n"
@@ -28,12 +29,10 @@ inline constexpr std::string_view kKvnProgramHelp =
     "  csv FILE       the heading and body records as CSV again\n"
     "  diff A B       'identical', or the differences between A and B\n"
     "\n"
-    "'-' as FILE reads standard input; '--' ends the options. 'kvn COMMAND --help' tells more\n"
-    "of each command.\n"
+    "'-' as FILE reads standard input; '--' ends the options, which may be abbreviated and\n"
+    "their letters grouped. 'kvn COMMAND --help' tells more of each command.\n"
     "\n"
     "options:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
     "\n"
     "Messages are in Japanese under a Japanese locale, in English otherwise; 'ok' and\n"
     "'identical' stay as they are. This help is in English only.\n"
@@ -50,7 +49,6 @@ inline constexpr std::string_view kKvnCheckHelp =
     "and what was expected there. Files made by any writer of the format are read alike.\n"
     "\n"
     "options:\n"
-    "  -h, --help  show this help and exit\n"
     "\n"
     "exit status: 0 every file is sound, 1 otherwise, 2 wrong usage\n";
 
@@ -65,9 +63,6 @@ inline constexpr std::string_view kKvnShowHelp =
     "cuts wide lines unless LESS says otherwise); a pager that fails makes the status 1.\n"
     "\n"
     "options:\n"
-    "  --records A-B  only records A to B, by their numbers in the file (the title record is\n"
-    "                 1, the heading record 4, the first body record 6); also A-, -B or A\n"
-    "  -h, --help     show this help and exit\n"
     "\n"
     "exit status: 0 shown, 1 the file cannot be read as an export file, 2 wrong usage\n";
 
@@ -88,16 +83,12 @@ inline constexpr std::string_view kKvnCsvHelp =
     "For exports whose values have no spaces at their ends and no double quotes, converting\n"
     "the CSV again gives the same export byte for byte, when the CSV file has the name of the\n"
     "original (the title comes from it) and no width was guessed. A value that cannot be\n"
-    "written so that the converter\n"
-    "cuts it back whole (one holding CR or 0x1A, or a comma with a comma first or a double\n"
-    "quote before a comma) is reported on stderr with its record and column, and written as it\n"
-    "is; so is a CSV whose columns the converter would measure otherwise.\n"
+    "written so that the converter cuts it back whole (one holding CR or 0x1A, or a comma\n"
+    "with a comma first or a double quote before a comma) is reported on stderr with its\n"
+    "record and column, and written as it is; so is a CSV whose columns the converter would\n"
+    "measure otherwise.\n"
     "\n"
     "options:\n"
-    "  --output-encoding=ENCODING  cp932 (the bytes as they are) or utf-8, to a terminal too;\n"
-    "                              without it a terminal gets text it can show (each control\n"
-    "                              byte as '.'), a pipe or file the bytes\n"
-    "  -h, --help                  show this help and exit\n"
     "\n"
     "exit status: 0 written, 1 the file cannot be read as an export file, 2 wrong usage\n";
 
@@ -111,8 +102,6 @@ inline constexpr std::string_view kKvnDiffHelp =
     "first 10 are shown, then how many more there are.\n"
     "\n"
     "options:\n"
-    "  --all       show every difference\n"
-    "  -h, --help  show this help and exit\n"
     "\n"
     "exit status: 0 identical, 1 they differ, 2 wrong usage or a file that cannot be read\n";
 

@@ -12,7 +12,20 @@ std::atomic<int> starts_allowed{-1};
 // The threads started, counted for the test seam.
 std::atomic<int> starts_made{0};
 
+// The calling thread's share of the processors; 0 for all of them.
+thread_local int processor_share = 0;
+
 }  // namespace
+
+ProcessorShare::ProcessorShare(int share) : previous_(processor_share) {
+  processor_share = std::max(1, share);
+}
+
+ProcessorShare::~ProcessorShare() { processor_share = previous_; }
+
+int WithinProcessorShare(int count) {
+  return processor_share > 0 ? std::min(count, processor_share) : count;
+}
 
 bool ThreadStartAllowed() {
   int allowed = starts_allowed.load();

@@ -21,6 +21,23 @@ namespace csv2kvn {
 /// turns on them. Asked once; the system reads it on every call.
 int UsableProcessorCount();
 
+/// While one lives, UsableProcessorCount gives at most `share` (at least 1) on the thread that
+/// made it: several conversions at once divide the processors among them, so that their line
+/// work together asks for no more threads than there are processors. They nest.
+class ProcessorShare {
+ public:
+  explicit ProcessorShare(int share);
+  ~ProcessorShare();
+  ProcessorShare(const ProcessorShare&) = delete;
+  ProcessorShare& operator=(const ProcessorShare&) = delete;
+
+ private:
+  int previous_;
+};
+
+/// `count` processors within the share of the calling thread (ProcessorShare).
+int WithinProcessorShare(int count);
+
 /// False when a test has made thread starts fail (ThreadStartFailuresForTesting), or when too
 /// little memory is left (ThreadMemoryAvailable).
 bool ThreadStartAllowed();

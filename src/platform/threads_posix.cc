@@ -71,7 +71,7 @@ int UsableProcessorCount() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }();
-  return count;
+  return WithinProcessorShare(count);
 }
 
 }  // namespace csv2kvn

@@ -21,7 +21,7 @@ int UsableProcessorCount() {
     }
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }();
-  return count;
+  return WithinProcessorShare(count);
 }
 
 SmallThreadStacks::SmallThreadStacks() = default;
