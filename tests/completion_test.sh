@@ -36,6 +36,7 @@ completes _kvn "--records=|" kvn show --re
 completes _kvn "cp932|utf-8|" kvn csv --output-encoding ""
 completes _kvn "utf-8|" kvn csv --output-encoding = u
 completes _kvn "--version|" kvn check --v
+completes _kvn "--all|" kvn diff --a
 completes _kvn "OLD.KVN|data|my data|old.kvn|" kvn check ""
 # After "--" every word is a file.
 completes _kvn "" kvn check -- --h
