@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "csv/line_commas.h"
 #include "csv/vector_unit.h"
 

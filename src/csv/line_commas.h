@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "csv/vector_unit.h"
 
 namespace csv2kvn {

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "csv/vector_unit.h"

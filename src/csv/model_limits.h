@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "platform/failure.h"
 
 namespace csv2kvn {

@@ -6,7 +6,7 @@
 
 #include "csv/field_splitter.h"
 #include "csv/vector_unit.h"
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "export/vector_cell.h"
 
 namespace csv2kvn {

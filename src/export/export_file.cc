@@ -7,7 +7,7 @@
 
 #include "csv/line_ranges.h"
 #include "export/cell_format.h"
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "export/record.h"
 #include "platform/replacement_file.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 
 namespace csv2kvn {
 

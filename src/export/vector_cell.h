@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "csv/vector_unit.h"
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 
 namespace csv2kvn {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "csv/model_limits.h"
 #include "platform/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "kvn/kvn_texts.h"
 #include "platform/path.h"
 #include "platform/text.h"

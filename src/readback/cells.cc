@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "export/cell_format.h"
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 
 namespace csv2kvn::readback {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "readback/cells.h"
 
 namespace csv2kvn::readback {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "readback/inconsistency.h"
 
 namespace csv2kvn::readback {

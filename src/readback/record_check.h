@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "readback/export_header.h"
 #include "readback/inconsistency.h"
 #include "readback/width_list.h"

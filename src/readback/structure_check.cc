@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/kvn_format.h"
+#include "format/kvn_format.h"
 #include "readback/export_header.h"
 #include "readback/record_check.h"
 

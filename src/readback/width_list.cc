@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "csv/csv_bytes.h"
+#include "format/csv_bytes.h"
 #include "export/cell_format.h"
 
 namespace csv2kvn::readback {
