@@ -3,10 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "job/report.h"
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
 #include "kvn_opened_export.h"
+#include "platform/failure.h"
+#include "platform/standard_input.h"
+#include "platform/standard_output.h"
 #include "platform/text.h"
 #include "readback/csv_writer.h"
 
@@ -36,7 +40,8 @@ std::string Shown(std::string_view lines) {
 }
 
 // The CSV's bytes to standard output, line by line: as they are, converted to UTF-8, or for a
-// terminal in its own encoding and without its controls.
+// terminal in its own encoding and without its controls. Bytes for a pipe or file go out in
+// blocks past C's stream, interrupted writes retried; the first failed write ends the output.
 class CsvSink : public readback::ByteSink {
  public:
   enum class Form { kCp932, kUtf8, kTerminal };
@@ -44,16 +49,33 @@ class CsvSink : public readback::ByteSink {
   void Write(std::string_view bytes) override {
     if (form_ == Form::kTerminal) {
       WriteCp932Text(stdout, Shown(bytes));
-    } else if (form_ == Form::kUtf8) {
-      const std::string converted = Cp932ToUtf8(bytes);
-      std::fwrite(converted.data(), 1, converted.size(), stdout);
-    } else {
-      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      return;
     }
+    if (form_ == Form::kUtf8) {
+      pending_ += Cp932ToUtf8(bytes);
+    } else {
+      pending_ += bytes;
+    }
+    if (pending_.size() >= kBlockSize) Flush();
+  }
+  /// Writes what is still held: success, or the first failed write's code.
+  ErrorCode Finish() {
+    Flush();
+    return failure_;
   }
 
  private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  void Flush() {
+    if (failure_ == error::kSuccess && !pending_.empty()) {
+      failure_ = WriteStandardOutput(pending_.data(), pending_.size());
+    }
+    pending_.clear();
+  }
+
   Form form_;
+  std::string pending_;
+  ErrorCode failure_ = error::kSuccess;
 };
 
 }  // namespace
@@ -90,6 +112,12 @@ int RunCsv(const Arguments& args) {
         Tell(CsvWarningText(file.path(), warning, language));
       },
       reopen);
+  const ErrorCode written = sink.Finish();
+  if (written != error::kSuccess) {
+    Tell(DescribeFailure(IoFailure(written, FileOperation::kWrite, Path(kStandardStream)),
+                         language));
+    return kExitFailure;
+  }
   if (outcome.changed) {
     Tell(Say(texts::kKvnChangedWhileRead, language, {ShownName(file.path())}));
     return kExitFailure;
