@@ -1,0 +1,193 @@
+#include "web_reading.h"
+
+#include <optional>
+
+#include "job/report.h"
+#include "json_text.h"
+#include "kvn/kvn_report.h"
+#include "platform/failure.h"
+#include "readback/cells.h"
+#include "readback/chunk_reader.h"
+#include "readback/export_diff.h"
+#include "readback/export_records.h"
+#include "readback/structure_check.h"
+
+namespace csv2kvn::web {
+namespace {
+
+// A file of the page opened for reading, closed when it goes.
+class OpenedFile {
+ public:
+  OpenedFile(FileSystem& files, const Path& path)
+      : files_(files), code_(files.OpenForReading(path, &handle_)) {}
+  ~OpenedFile() {
+    if (code_ == error::kSuccess) files_.Close(handle_);
+  }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  ErrorCode code() const { return code_; }
+  FileHandle handle() const { return handle_; }
+
+ private:
+  FileSystem& files_;
+  FileHandle handle_ = 0;
+  ErrorCode code_;
+};
+
+// An export opened as kvn show, csv and diff open one: its records, or the message why not.
+class OpenedExport {
+ public:
+  OpenedExport(FileSystem& files, const Path& path, Language language)
+      : path_(path.bytes()), language_(language), file_(files, path) {
+    if (file_.code()) {
+      message_ = DescribeFailure(IoFailure(file_.code(), FileOperation::kOpen, path), language);
+      return;
+    }
+    reader_.emplace(files, file_.handle());
+    records_.emplace(*reader_);
+    const readback::ReadStatus status = records_->Open();
+    if (status == readback::ReadStatus::kFailed) message_ = ReadFailure();
+    if (status == readback::ReadStatus::kCut) {
+      message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
+    }
+  }
+
+  bool ok() const { return message_.empty(); }
+  const std::string& message() const { return message_; }
+  readback::ExportRecords& records() { return *records_; }
+
+  std::string Problem(readback::ReadStatus status) const {
+    if (status == readback::ReadStatus::kFailed) return ReadFailure();
+    if (status == readback::ReadStatus::kCut) {
+      return EndsInside(path_, records_->cut_record(), records_->cut_offset(), language_);
+    }
+    return {};
+  }
+
+ private:
+  std::string ReadFailure() const {
+    return DescribeFailure(IoFailure(records_->error(), FileOperation::kRead, path_), language_);
+  }
+
+  std::string path_;
+  Language language_;
+  OpenedFile file_;
+  std::optional<readback::ChunkReader> reader_;
+  std::optional<readback::ExportRecords> records_;
+  std::string message_;
+};
+
+std::string Failed(const std::string& message) {
+  return JsonObject().Add("ok", false).Add("message", message).Text();
+}
+
+std::string Cells(std::string_view body, const readback::ColumnLayout& layout) {
+  JsonArray cells;
+  for (std::size_t c = 0; c < layout.widths.size(); ++c) {
+    cells.Add(ShownValue(readback::CellOf(body, layout, c)));
+  }
+  return cells.Text();
+}
+
+std::string WidthsText(const std::vector<int>& widths) {
+  std::string text;
+  for (int width : widths) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(width);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CheckInPage(MemoryFileSystem& files, const Path& path, Language language) {
+  OpenedFile file(files, path);
+  if (file.code()) {
+    return Failed(DescribeFailure(IoFailure(file.code(), FileOperation::kOpen, path), language));
+  }
+  readback::ChunkReader reader(files, file.handle());
+  const readback::CheckOutcome outcome = readback::CheckExport(reader);
+  if (outcome.read_error) {
+    return Failed(
+        DescribeFailure(IoFailure(outcome.read_error, FileOperation::kRead, path), language));
+  }
+  if (!outcome.inconsistency) {
+    return JsonObject().Add("ok", true).Add("text", CheckOk(path.bytes())).Text();
+  }
+  const readback::Inconsistency& fault = *outcome.inconsistency;
+  return JsonObject()
+      .Add("ok", false)
+      .Add("text", CheckFault(path.bytes(), fault, language))
+      .Add("offset", fault.offset)
+      .Add("record", fault.record)
+      .Text();
+}
+
+std::string ShowInPage(MemoryFileSystem& files, const Path& path, std::uint64_t max_rows,
+                       Language language) {
+  OpenedExport file(files, path, language);
+  if (!file.ok()) return Failed(file.message());
+  readback::ExportRecords& records = file.records();
+  const readback::ColumnLayout& layout = records.layout();
+  std::uint64_t sum = 0;
+  for (int width : layout.widths) sum += static_cast<std::uint64_t>(width);
+  if (sum > static_cast<std::uint64_t>(records.header().record_length)) {
+    return Failed(WidthsBeyondRecord(path.bytes(), sum, records.header().record_length, language));
+  }
+  JsonArray widths;
+  for (int width : layout.widths) widths.Raw(std::to_string(width));
+  std::string heading = "null";
+  JsonArray rows;
+  std::uint64_t row_count = 0;
+  readback::Record record;
+  readback::ReadStatus status;
+  while ((status = records.Next(&record)) == readback::ReadStatus::kRecord) {
+    if (record.role == readback::RecordRole::kClosing) break;
+    if (!readback::IsLineRecord(record)) continue;
+    if (record.role == readback::RecordRole::kHeading && heading == "null") {
+      heading = Cells(record.body, layout);
+      continue;
+    }
+    if (row_count++ < max_rows) {
+      rows.Raw(JsonObject()
+                   .Add("number", record.number)
+                   .Raw("cells", Cells(record.body, layout))
+                   .Text());
+    }
+  }
+  if (status == readback::ReadStatus::kRecord) status = readback::ReadStatus::kEnd;
+  return JsonObject()
+      .Add("ok", true)
+      .Add("header", ShowHeader(path.bytes(), records.header(), records.title_body(),
+                                WidthsText(layout.widths), layout.listed, layout.widths.size(),
+                                language))
+      .Raw("widths", widths.Text())
+      .Raw("heading", heading)
+      .Raw("rows", rows.Text())
+      .Add("row_count", row_count)
+      .Add("problem", file.Problem(status))
+      .Text();
+}
+
+std::string DiffInPage(MemoryFileSystem& files, const Path& a, const Path& b, Language language) {
+  OpenedExport first(files, a, language);
+  if (!first.ok()) return JsonObject().Add("error", true).Add("text", first.message()).Text();
+  OpenedExport second(files, b, language);
+  if (!second.ok()) return JsonObject().Add("error", true).Add("text", second.message()).Text();
+  const readback::DiffOutcome outcome = readback::DiffExports(first.records(), second.records());
+  if (outcome.error) {
+    const Path& failed = outcome.failed_side == 1 ? a : b;
+    return JsonObject()
+        .Add("error", true)
+        .Add("text", DescribeFailure(IoFailure(outcome.error, FileOperation::kRead, failed),
+                                     language))
+        .Text();
+  }
+  return JsonObject()
+      .Add("error", false)
+      .Add("identical", outcome.difference.kind == readback::DifferenceKind::kNone)
+      .Add("text", DiffReport(a.bytes(), b.bytes(), outcome.difference, language))
+      .Text();
+}
+
+}  // namespace csv2kvn::web
