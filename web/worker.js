@@ -5,7 +5,9 @@
 // {op: "diff", ...}, {op: "failed", message}.
 'use strict';
 
-const corePromise = createKvnCore();
+// The factory gives the module at once (its code is compiled in the call), ready when its
+// promise `ready` resolves.
+const corePromise = createKvnCore().ready;
 const kMaxRows = 2000;  // rows of a table sent to the page; the rest are counted
 const kChunkProgress = 8 << 20;
 

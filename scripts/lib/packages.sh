@@ -83,3 +83,7 @@ COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # the held power cuts, an ext4 image on a loop device (e2fsprogs, util-linux's losetup) cut by
 # xfs_io's shutdown (xfsprogs), python3 for a non-blocking standard input.
 RELIABILITY_PACKAGES=(strace e2fsprogs xfsprogs util-linux python3)
+
+# The browser page: Debian's emscripten compiles it; node runs its core in the tests, and
+# headless Chromium, its driver and Selenium drive the page.
+WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)

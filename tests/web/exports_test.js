@@ -136,7 +136,7 @@ function exportNameOf(name) {
   return (name.replace(/\.[^.]*$/, '') || name) + '.kvn';
 }
 
-createKvnCore().then((core) => {
+createKvnCore().ready.then((core) => {
   for (const [title, name, content, options = []] of cases) {
     const folder = fs.mkdtempSync(path.join(scratch, 'case-'));
     fs.writeFileSync(path.join(folder, name), content);
