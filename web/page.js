@@ -3,75 +3,26 @@
 'use strict';
 
 const japanese = /^ja\b/i.test(navigator.language || '') ? 1 : 0;
-
-// The page's own words; every message about a file comes from the core in the catalogue's.
-const kTexts = {
-  en: {
-    privacy: 'Everything happens in this page: no file leaves this machine, nothing is stored.',
-    convertTitle: 'Convert a CSV file',
-    chooseCsv: 'CSV file (code page 932):',
-    dropHint: 'or drop a CSV file here.',
-    options: 'Options',
-    fromUtf8: 'The CSV file is UTF-8 (converted to code page 932)',
-    lfEnds: 'A lone LF ends a line too',
-    convertAgain: 'Convert again',
-    readTitle: 'Check and show an export file',
-    chooseKvn: 'Export file (.kvn):',
-    diffTitle: 'Compare two export files',
-    firstExport: 'First export file:',
-    secondExport: 'Second export file:',
-    compare: 'Compare',
-    reading: 'Reading the file: {0} of {1} bytes',
-    converting: 'Converting {0} bytes…',
-    checking: 'Checking the export…',
-    converted: 'Converted {0}: {1} lines, {2} columns, record length {3}, {4} bytes written.',
-    refused: 'Not converted: {0}',
-    download: 'Download {0} ({1} bytes)',
-    memory: 'The browser cannot hold this file in memory.',
-    failed: 'The page failed: {0}',
-    rowsShown: 'Records of {0}: {1} lines shown of {2}.',
-    rowsAll: 'Records of {0}: {1} lines.',
-    record: 'Record',
-    chooseTwo: 'Choose two export files first.',
-  },
-  ja: {
-    privacy: '処理はすべてこのページの中で行われます。ファイルがこのコンピューターの外に送られることはなく、何も保存されません。',
-    convertTitle: 'CSV ファイルを変換',
-    chooseCsv: 'CSV ファイル (コードページ 932):',
-    dropHint: 'または CSV ファイルをここにドロップしてください。',
-    options: 'オプション',
-    fromUtf8: 'CSV ファイルは UTF-8 (コードページ 932 に変換)',
-    lfEnds: 'LF だけでも行の終わりとする',
-    convertAgain: 'もう一度変換',
-    readTitle: '出力ファイルの検査と表示',
-    chooseKvn: '出力ファイル (.kvn):',
-    diffTitle: '2 つの出力ファイルを比較',
-    firstExport: '1 つ目の出力ファイル:',
-    secondExport: '2 つ目の出力ファイル:',
-    compare: '比較',
-    reading: 'ファイルを読み込んでいます: {1} バイト中 {0} バイト',
-    converting: '{0} バイトを変換しています…',
-    checking: '出力ファイルを検査しています…',
-    converted: '{0} を変換しました: {1} 行、{2} 列、レコード長 {3}、{4} バイトを書き込みました。',
-    refused: '変換しませんでした: {0}',
-    download: '{0} をダウンロード ({1} バイト)',
-    memory: 'ブラウザーのメモリーにこのファイルが収まりません。',
-    failed: 'ページでエラーが発生しました: {0}',
-    rowsShown: '{0} のレコード: {2} 行中 {1} 行を表示しています。',
-    rowsAll: '{0} のレコード: {1} 行。',
-    record: 'レコード',
-    chooseTwo: '先に出力ファイルを 2 つ選んでください。',
-  },
-};
-const texts = japanese ? kTexts.ja : kTexts.en;
 document.documentElement.lang = japanese ? 'ja' : 'en';
 
+// The page's own words, from the catalogue through the worker (kvn_page_texts); every message
+// about a file is the tools' own, from the core.
+let texts = {};
+
+// A catalogue text with %1 to %9 filled in and each choice {N:one|other} made by whether the
+// Nth value is 1, as the tools fill theirs.
 function say(name, ...values) {
-  return texts[name].replace(/\{(\d)\}/g, (_, i) => String(values[Number(i)]));
+  return (texts[name] || '')
+      .replace(/\{(\d):([^|}]*)\|([^}]*)\}/g,
+               (_, i, one, other) => (String(values[i - 1]) === '1' ? one : other))
+      .replace(/%(\d)/g, (_, i) => String(values[i - 1]));
 }
 
-for (const element of document.querySelectorAll('[data-text]')) {
-  element.textContent = say(element.dataset.text);
+function labelPage(answer) {
+  texts = answer.texts;
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = say(element.dataset.text);
+  }
 }
 
 const $ = (id) => document.getElementById(id);
@@ -116,7 +67,7 @@ function convert(file) {
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
   downloadUrl = null;
   setProgress(0, 0);
-  setStatus(say('reading', 0, file.size), true);
+  setStatus(say('reading', file.name, 0, file.size), true);
   worker.postMessage({op: 'convert', file: file, exportName: exportNameOf(file.name),
                       fromUtf8: $('from-utf8').checked, lfEnds: $('lf-ends').checked,
                       japanese: japanese});
@@ -131,8 +82,8 @@ function showConverted(answer) {
     return;
   }
   for (const warning of result.warnings) addMessage(warning, 'warning');
-  setStatus(say('converted', lastCsv.name, result.lines, result.columns, result.record_length,
-                result.bytes), false);
+  setStatus(say('summary', lastCsv.name, result.lines, result.columns, result.record_length,
+                result.bytes, answer.exportName), false);
   downloadUrl = URL.createObjectURL(new Blob([answer.bytes], {type: 'application/octet-stream'}));
   const link = $('download');
   link.href = downloadUrl;
@@ -197,9 +148,10 @@ worker.onmessage = (event) => {
   const answer = event.data;
   if (answer.op === 'progress') {
     setProgress(answer.done, answer.total);
-    const phase = answer.phase;
-    setStatus(phase === 'reading' ? say('reading', answer.done, answer.total)
-              : say(phase, answer.total), true);
+    setStatus(say(answer.phase, answer.name, answer.phase === 'reading' ? answer.done : answer.total,
+                  answer.total), true);
+  } else if (answer.op === 'texts') {
+    labelPage(answer);
   } else if (answer.op === 'converted') {
     showConverted(answer);
   } else if (answer.op === 'read') {
@@ -214,6 +166,8 @@ worker.onmessage = (event) => {
   }
 };
 
+worker.postMessage({op: 'texts', japanese: japanese});
+
 $('csv-file').addEventListener('change', (event) => {
   if (event.target.files.length > 0) convert(event.target.files[0]);
 });
@@ -223,7 +177,7 @@ $('convert-again').addEventListener('click', () => {
 $('kvn-file').addEventListener('change', (event) => {
   const file = event.target.files[0];
   if (!file) return;
-  setStatus(say('reading', 0, file.size), true);
+  setStatus(say('reading', file.name, 0, file.size), true);
   worker.postMessage({op: 'read', file: file, japanese: japanese});
 });
 $('compare').addEventListener('click', () => {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "memory_file_system.h"
+#include "page_texts.h"
 #include "platform/web_language.h"
 #include "web_conversion.h"
 #include "web_reading.h"
@@ -68,6 +69,11 @@ EMSCRIPTEN_KEEPALIVE const char* kvn_convert(const char* source, const char* exp
   conversion.transform.lf_ends_lines = lf_ends != 0;
   conversion.language = LanguageOf(japanese);
   return Answer(csv2kvn::web::ConvertInPage(Files(), conversion));
+}
+
+/// The page's own words (page_texts.h).
+EMSCRIPTEN_KEEPALIVE const char* kvn_page_texts(int japanese) {
+  return Answer(csv2kvn::web::PageTexts(LanguageOf(japanese)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kvn_check(const char* name, int japanese) {

@@ -1,8 +1,9 @@
 // The page's worker: the core (createKvnCore, before this text) runs here, so that a long
 // conversion leaves the page free. Messages from the page: {op: "convert", file, fromUtf8,
-// lfEnds, japanese}, {op: "read", file, japanese}, {op: "diff", a, b, japanese}. Answers:
+// lfEnds, japanese}, {op: "read", file, japanese}, {op: "diff", a, b, japanese}, {op: "texts",
+// japanese}. Answers:
 // {op: "progress", phase, done, total}, {op: "converted", ...}, {op: "read", ...},
-// {op: "diff", ...}, {op: "failed", message}.
+// {op: "diff", ...}, {op: "texts", texts}, {op: "failed", reason, detail}.
 'use strict';
 
 // The factory gives the module at once (its code is compiled in the call), ready when its
@@ -42,7 +43,7 @@ async function load(core, file, name, phase) {
     done += bytes.length;
     if (done - told >= kChunkProgress) {
       told = done;
-      postMessage({op: 'progress', phase: phase, done: done, total: total});
+      postMessage({op: 'progress', phase: phase, name: name, done: done, total: total});
     }
   }
   return done === total;
@@ -73,14 +74,14 @@ async function convert(core, message) {
   if (!(await load(core, message.file, source, 'reading'))) {
     return {op: 'failed', reason: 'memory'};
   }
-  postMessage({op: 'progress', phase: 'converting', done: 0, total: message.file.size});
+  postMessage({op: 'progress', phase: 'converting', name: source, done: 0, total: message.file.size});
   const result = call(core, core._kvn_convert, [source, exportName],
                       message.fromUtf8 ? 1 : 0, message.lfEnds ? 1 : 0, message.japanese);
   // A source named as its export (a.kvn gives a.kvn) has been replaced by it already.
   if (source !== exportName) withStrings(core, [source], (n) => core._kvn_forget(n));
   const answer = {op: 'converted', result: result, exportName: exportName};
   if (result.ok) {
-    postMessage({op: 'progress', phase: 'checking', done: 0, total: result.bytes});
+    postMessage({op: 'progress', phase: 'checking', name: exportName, done: 0, total: result.bytes});
     Object.assign(answer, readExport(core, exportName, message.japanese));
     answer.bytes = fileBytes(core, exportName);
     withStrings(core, [exportName], (n) => core._kvn_forget(n));
@@ -91,7 +92,7 @@ async function convert(core, message) {
 async function read(core, message) {
   const name = message.file.name;
   if (!(await load(core, message.file, name, 'reading'))) return {op: 'failed', reason: 'memory'};
-  postMessage({op: 'progress', phase: 'checking', done: 0, total: message.file.size});
+  postMessage({op: 'progress', phase: 'checking', name: name, done: 0, total: message.file.size});
   const answer = Object.assign({op: 'read', name: name}, readExport(core, name, message.japanese));
   withStrings(core, [name], (n) => core._kvn_forget(n));
   return answer;
@@ -110,7 +111,11 @@ async function diff(core, message) {
   return {op: 'diff', result: result};
 }
 
-const operations = {convert: convert, read: read, diff: diff};
+async function pageTexts(core, message) {
+  return {op: 'texts', texts: JSON.parse(core.UTF8ToString(core._kvn_page_texts(message.japanese)))};
+}
+
+const operations = {convert: convert, read: read, diff: diff, texts: pageTexts};
 
 onmessage = async (event) => {
   let answer;

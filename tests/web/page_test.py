@@ -168,6 +168,17 @@ def expected_export(folder, csv, options=()):
     return target.read_bytes() if result.returncode == 0 else None
 
 
+def verbose_summary(folder, csv, options):
+    """The last line of csv2kvn-batch --verbose, run on `csv` into its download's name."""
+    alone = SCRATCH / ('verbose-' + csv.name)
+    alone.mkdir()
+    shutil.copy(csv, alone / csv.name)
+    flags = (['--input-encoding=utf-8'] if 'utf-8' in options else []) + \
+            (['--line-ends=any'] if 'any' in options else [])
+    result = run(BATCH, ['--verbose', *flags, csv.name, csv.name.rsplit('.', 1)[0] + '.kvn'], alone)
+    return batch_message(result).splitlines()[-1]
+
+
 def test_page(driver, page_url, folder, downloads):
     driver.get(page_url)
     # The first control the keyboard reaches is the CSV file's input.
@@ -184,9 +195,9 @@ def test_page(driver, page_url, folder, downloads):
             fail(f'{name}: no download')
         elif got != wanted:
             fail(f'{name}: the download differs from the batch tool\'s export')
-        status = text_of(driver, 'status-text')
-        if 'lines' not in status or 'bytes' not in status:
-            fail(f'{name}: the status does not say what was done: {status!r}')
+        # What it did, in the words of csv2kvn-batch --verbose.
+        expect(f'{name}: the summary', text_of(driver, 'status-text'),
+               verbose_summary(folder, csv, options))
     # The warning of a file whose lines end in LF alone, as the batch tool words it.
     convert_and_download(driver, downloads, folder / 'lf.csv')
     warned = run(BATCH, ['lf.csv', str(SCRATCH / 'lf-warned.kvn')], folder)
