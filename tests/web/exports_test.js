@@ -48,6 +48,14 @@ const latin1 = (text) => Buffer.from(text, 'latin1');
 const utf8 = (text) => Buffer.from(text, 'utf8');
 const wide = (columns, width) => Array.from({length: columns}, () => 'w'.repeat(width)).join(',');
 
+// The largest export the model allows: its most lines, each of its most columns at their widest.
+function largest() {
+  const line = Buffer.from(wide(100, 127) + '\r\n', 'latin1');
+  const content = Buffer.alloc(line.length * 32000);
+  for (let i = 0; i < 32000; i++) line.copy(content, i * line.length);
+  return content;
+}
+
 // name, file name, content, options ('utf-8', 'any').
 const cases = [
   ['fixture', 'fruit.csv', fs.readFileSync(path.join(fixtures, 'fruit.csv'))],
@@ -67,6 +75,7 @@ const cases = [
   ['UTF-8 with --input-encoding=utf-8', 'from-utf8.csv', utf8('\ufeff名前,〜\r\nりんご,−3\r\n'), ['utf-8']],
   ['both opt-ins', 'both.csv', utf8('名前,数\nりんご,3\n'), ['utf-8', 'any']],
   ['widest columns', 'widest.csv', latin1(wide(100, 127) + '\r\n' + wide(100, 1) + '\r\n')],
+  ['the largest export', 'largest.csv', largest],
   ['many lines', 'many.csv', latin1(Array.from({length: 32000}, (_, i) => `${i},v${i % 7}`).join('\r\n') + '\r\n')],
   ['random small', 'random1.csv', randomCsv(1, 40, 6)],
   ['random wide', 'random2.csv', randomCsv(2, 300, 30)],
@@ -137,7 +146,8 @@ function exportNameOf(name) {
 }
 
 createKvnCore().ready.then((core) => {
-  for (const [title, name, content, options = []] of cases) {
+  for (const [title, name, made, options = []] of cases) {
+    const content = typeof made === 'function' ? made() : made;
     const folder = fs.mkdtempSync(path.join(scratch, 'case-'));
     fs.writeFileSync(path.join(folder, name), content);
     const flags = [];
