@@ -145,6 +145,48 @@ function exportNameOf(name) {
   return (name.replace(/\.[^.]*$/, '') || name) + '.kvn';
 }
 
+// The page's table decodes every code of code page 932 as the browsers' own Shift_JIS decoder
+// (Windows' code page 932 table) does: an export of a file with one code a line, shown, gives
+// each code's character. Where that decoder knows no character (0x80, 0xA0, 0xFD to 0xFF),
+// the page has Windows' U+0080 and U+F8F0 to U+F8F3; where a lead byte begins no character, it
+// is U+FFFD and the byte after it is read on its own, as everywhere the tools show code page 932
+// text.
+function decoding(core) {
+  const codes = [];
+  for (let byte = 0x80; byte <= 0xff; byte++) {
+    if (!((byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc))) codes.push([byte]);
+  }
+  for (let lead = 0x81; lead <= 0xfc; lead++) {
+    if (lead > 0x9f && lead < 0xe0) continue;
+    for (let trail = 0x40; trail <= 0xfc; trail++) if (trail !== 0x7f) codes.push([lead, trail]);
+  }
+  const csv = Buffer.concat([Buffer.from('code\r\n'), ...codes.map((c) => Buffer.from([...c, 0x0d, 0x0a]))]);
+  put(core, 'codes.csv', csv);
+  const converted = json(core, core._kvn_convert, ['codes.csv', 'codes.kvn'], 0, 0, 0);
+  if (!converted.ok) return fail(`decoding: the codes were not converted: ${converted.message}`);
+  const shown = json(core, core._kvn_show, ['codes.kvn'], codes.length, 0);
+  const browser = new TextDecoder('shift_jis');
+  const own = {0x80: '\u0080', 0xa0: '\uf8f0', 0xfd: '\uf8f1', 0xfe: '\uf8f2', 0xff: '\uf8f3'};
+  const isLead = (byte) => (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
+  const single = (byte) => (isLead(byte) ? '\ufffd' : own[byte] || browser.decode(Buffer.from([byte])));
+  const character = (code) => {
+    if (code.length === 1) return single(code[0]);
+    const read = browser.decode(Buffer.from(code));
+    return read.includes('\ufffd') ? '\ufffd' + single(code[1]) : read;
+  };
+  let wrong = 0;
+  codes.forEach((code, i) => {
+    // A control byte is shown as ".".
+    const wanted = character(code).replace(/[\u0000-\u001f\u007f]/g, '.');
+    const got = shown.rows[i].cells[0].replace(/ +$/, '');
+    if (got !== wanted && wrong++ < 10) {
+      fail(`decoding: ${Buffer.from(code).toString('hex')} shows ${JSON.stringify(got)}, expected ${JSON.stringify(wanted)}`);
+    }
+  });
+  if (wrong > 10) fail(`decoding: ${wrong} codes in all`);
+  console.log(`decoding of ${codes.length} codes: ${wrong === 0 ? 'ok' : 'wrong'}`);
+}
+
 createKvnCore().ready.then((core) => {
   for (const [title, name, made, options = []] of cases) {
     const content = typeof made === 'function' ? made() : made;
@@ -196,6 +238,7 @@ createKvnCore().ready.then((core) => {
     }
     console.log(`${title}: ok`);
   }
+  decoding(core);
   if (failures > 0) {
     console.error(`${failures} failure(s)`);
     process.exit(1);
