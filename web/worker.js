@@ -11,6 +11,8 @@
 const corePromise = createKvnCore().ready;
 const kMaxRows = 2000;  // rows of a table sent to the page; the rest are counted
 const kChunkProgress = 8 << 20;
+// A 32-bit WebAssembly memory holds less than 4 GiB, the file and its export included.
+const kMaxFileBytes = 2 ** 32 - 1;
 
 // Calls fn with each string as UTF-8 in the module's memory.
 function withStrings(core, strings, fn) {
@@ -30,6 +32,7 @@ function withStrings(core, strings, fn) {
 // The file's bytes into a file of the core's memory named `name`, telling how far it got.
 async function load(core, file, name, phase) {
   const total = file.size;
+  if (total > kMaxFileBytes) return false;
   const target = withStrings(core, [name], (n) => core._kvn_allot(n, total));
   if (!target && total > 0) return false;
   const reader = file.stream().getReader();

@@ -157,6 +157,8 @@ def cases_folder():
     (folder / 'lf.csv').write_bytes(b'a,b\n1,2\n3,4\n')
     (folder / 'utf8.csv').write_bytes('名前,数\nりんご,3\n'.encode())
     (folder / 'wide.csv').write_bytes(b'a,' + b'x' * 128 + b'\r\n')
+    row = b','.join(b'%03d' % c + b'v' * 120 for c in range(10)) + b'\r\n'
+    (folder / 'big.csv').write_bytes(row * 32000)
     return folder
 
 
@@ -198,6 +200,22 @@ def test_page(driver, page_url, folder, downloads):
         # What it did, in the words of csv2kvn-batch --verbose.
         expect(f'{name}: the summary', text_of(driver, 'status-text'),
                verbose_summary(folder, csv, options))
+    # A large file: the page tells how far the reading got, then that it converts, then what it
+    # did; the worker's messages come in that order.
+    driver.execute_script('window.seen = []; const shown = window.setStatus;'
+                          'window.setStatus = (text, busy) => { seen.push(text); shown(text, busy); };')
+    big = folder / 'big.csv'
+    size = big.stat().st_size
+    got = convert_and_download(driver, downloads, big)
+    if got != expected_export(folder, big):
+        fail('big.csv: the download differs from the batch tool\'s export or is missing')
+    seen = driver.execute_script('return window.seen')
+    read = [int(t.split(': ')[1].split(' of ')[0]) for t in seen if t.startswith('reading big.csv: ')]
+    partial = [done for done in read if 0 < done < size]
+    if not partial:
+        fail(f'big.csv: no status told how far the reading got: {seen}')
+    expect('big.csv: the conversion told', f'converting big.csv ({size} bytes)' in seen, True)
+    expect('big.csv: the last status', seen[-1:], [verbose_summary(folder, big, ())])
     # The warning of a file whose lines end in LF alone, as the batch tool words it.
     convert_and_download(driver, downloads, folder / 'lf.csv')
     warned = run(BATCH, ['lf.csv', str(SCRATCH / 'lf-warned.kvn')], folder)
