@@ -82,8 +82,7 @@ std::unique_ptr<MappedFile> MemoryFileSystem::MapForReading(FileHandle file) {
   return std::make_unique<SharedBytes>(open->bytes);
 }
 
-ErrorCode MemoryFileSystem::CreateReplacement(const Path& path, Path* temp_path,
-                                              FileHandle* file) {
+ErrorCode MemoryFileSystem::CreateReplacement(const Path& path, Path* temp_path, FileHandle* file) {
   *temp_path = Path(path.bytes() + ".~new");
   auto bytes = std::make_shared<std::string>();
   files_[temp_path->bytes()] = Entry{bytes, next_number_++};

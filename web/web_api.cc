@@ -80,15 +80,14 @@ EMSCRIPTEN_KEEPALIVE const char* kvn_check(const char* name, int japanese) {
   return Answer(csv2kvn::web::CheckInPage(Files(), csv2kvn::Path(name), LanguageOf(japanese)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kvn_show(const char* name, std::uint32_t max_rows,
-                                          int japanese) {
+EMSCRIPTEN_KEEPALIVE const char* kvn_show(const char* name, std::uint32_t max_rows, int japanese) {
   return Answer(
       csv2kvn::web::ShowInPage(Files(), csv2kvn::Path(name), max_rows, LanguageOf(japanese)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kvn_diff(const char* a, const char* b, int japanese) {
-  return Answer(csv2kvn::web::DiffInPage(Files(), csv2kvn::Path(a), csv2kvn::Path(b),
-                                         LanguageOf(japanese)));
+  return Answer(
+      csv2kvn::web::DiffInPage(Files(), csv2kvn::Path(a), csv2kvn::Path(b), LanguageOf(japanese)));
 }
 
 }  // extern "C"

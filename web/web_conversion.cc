@@ -48,9 +48,8 @@ std::string ConvertInPage(MemoryFileSystem& files, const PageConversion& convers
     LineTable table{ConversionLimits{}};
     ConversionOptions options;
     options.transform = conversion.transform;
-    const ConversionSummary summary = ConvertCsvFile(files, conversion.source,
-                                                     conversion.export_path, kPosixSyntax, table,
-                                                     options);
+    const ConversionSummary summary = ConvertCsvFile(
+        files, conversion.source, conversion.export_path, kPosixSyntax, table, options);
     JsonArray warnings;
     for (const InputWarning warning : summary.warnings) {
       warnings.Add(WarningText(warning, language));

@@ -158,9 +158,9 @@ std::string ShowInPage(MemoryFileSystem& files, const Path& path, std::uint64_t 
   if (status == readback::ReadStatus::kRecord) status = readback::ReadStatus::kEnd;
   return JsonObject()
       .Add("ok", true)
-      .Add("header", ShowHeader(path.bytes(), records.header(), records.title_body(),
-                                WidthsText(layout.widths), layout.listed, layout.widths.size(),
-                                language))
+      .Add("header",
+           ShowHeader(path.bytes(), records.header(), records.title_body(),
+                      WidthsText(layout.widths), layout.listed, layout.widths.size(), language))
       .Raw("widths", widths.Text())
       .Raw("heading", heading)
       .Raw("rows", rows.Text())
@@ -179,8 +179,8 @@ std::string DiffInPage(MemoryFileSystem& files, const Path& a, const Path& b, La
     const Path& failed = outcome.failed_side == 1 ? a : b;
     return JsonObject()
         .Add("error", true)
-        .Add("text", DescribeFailure(IoFailure(outcome.error, FileOperation::kRead, failed),
-                                     language))
+        .Add("text",
+             DescribeFailure(IoFailure(outcome.error, FileOperation::kRead, failed), language))
         .Text();
   }
   return JsonObject()

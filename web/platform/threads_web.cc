@@ -4,7 +4,8 @@
 
 namespace csv2kvn {
 
-SmallThreadStacks::SmallThreadStacks() = default;
+// No thread starts, so no stack size is set and none restored.
+SmallThreadStacks::SmallThreadStacks() { previous_ = 0; }
 SmallThreadStacks::~SmallThreadStacks() = default;
 
 bool ThreadMemoryAvailable() { return false; }
