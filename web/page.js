@@ -26,8 +26,12 @@ function labelPage(answer) {
 }
 
 const $ = (id) => document.getElementById(id);
-const worker = new Worker(URL.createObjectURL(
-    new Blob([$('worker-source').textContent], {type: 'text/javascript'})));
+const workerUrl = URL.createObjectURL(
+    new Blob([$('worker-source').textContent], {type: 'text/javascript'}));
+// The memory a worker may keep after a job: a WebAssembly memory never shrinks, so a worker
+// that grew beyond it for a large file is replaced by a fresh one.
+const kKeptMemory = 256 << 20;
+let worker = startWorker();
 let downloadUrl = null;
 let lastCsv = null;
 
@@ -144,8 +148,19 @@ function showExport(name, answer) {
   table.append(head, body);
 }
 
-worker.onmessage = (event) => {
+function startWorker() {
+  const started = new Worker(workerUrl);
+  started.onmessage = answered;
+  started.onerror = (event) => setStatus(say('failed', event.message), false);
+  return started;
+}
+
+function answered(event) {
   const answer = event.data;
+  if (answer.memory > kKeptMemory) {
+    worker.terminate();
+    worker = startWorker();
+  }
   if (answer.op === 'progress') {
     setProgress(answer.done, answer.total);
     setStatus(say(answer.phase, answer.name, answer.phase === 'reading' ? answer.done : answer.total,
@@ -164,7 +179,7 @@ worker.onmessage = (event) => {
     $('convert-again').disabled = lastCsv === null;
     setStatus(answer.reason === 'memory' ? say('memory') : say('failed', answer.detail), false);
   }
-};
+}
 
 worker.postMessage({op: 'texts', japanese: japanese});
 

@@ -3,7 +3,8 @@
 // lfEnds, japanese}, {op: "read", file, japanese}, {op: "diff", a, b, japanese}, {op: "texts",
 // japanese}. Answers:
 // {op: "progress", phase, done, total}, {op: "converted", ...}, {op: "read", ...},
-// {op: "diff", ...}, {op: "texts", texts}, {op: "failed", reason, detail}.
+// {op: "diff", ...}, {op: "texts", texts}, {op: "failed", reason, detail}, each with the
+// memory the core holds now.
 'use strict';
 
 // The factory gives the module at once (its code is compiled in the call), ready when its
@@ -125,8 +126,9 @@ onmessage = async (event) => {
   try {
     const core = await corePromise;
     answer = await operations[event.data.op](core, event.data);
+    answer.memory = core.HEAPU8.length;
   } catch (error) {
-    answer = {op: 'failed', reason: 'error', detail: String(error)};
+    answer = {op: 'failed', reason: 'error', detail: String(error), memory: Infinity};
   }
   postMessage(answer, answer.bytes ? [answer.bytes.buffer] : []);
 };

@@ -270,6 +270,11 @@ def test_page(driver, page_url, folder, downloads):
 
 def test_japanese(driver, page_url, folder, downloads):
     driver.get(page_url)
+    wait(driver, lambda d: text_of(d, 'privacy'), 'the page\'s words')
+    expect('the page\'s language', driver.find_element(By.TAG_NAME, 'html').get_attribute('lang'), 'ja')
+    catalogue = (DATA.parent.parent / 'src' / 'job' / 'messages.txt').read_text()
+    privacy = catalogue.split('kWebPrivacy\n', 1)[1].split('\n')[1].strip().removeprefix('ja "')[:-1]
+    expect('the line on privacy', text_of(driver, 'privacy'), privacy)
     choose(driver, 'csv-file', folder / 'wide.csv')
     refusal = wait(driver, lambda d: d.find_elements(By.CSS_SELECTOR, '#messages li.refusal'),
                    'the Japanese refusal')
