@@ -121,7 +121,7 @@ async function pageTexts(core, message) {
 
 const operations = {convert: convert, read: read, diff: diff, texts: pageTexts};
 
-onmessage = async (event) => {
+async function handle(event) {
   let answer;
   try {
     const core = await corePromise;
@@ -131,4 +131,11 @@ onmessage = async (event) => {
     answer = {op: 'failed', reason: 'error', detail: String(error), memory: Infinity};
   }
   postMessage(answer, answer.bytes ? [answer.bytes.buffer] : []);
+}
+
+// One job at a time, in the order asked: a job that waits for its file's bytes must not let
+// another one in among the core's files.
+let queue = Promise.resolve();
+onmessage = (event) => {
+  queue = queue.then(() => handle(event));
 };
