@@ -188,6 +188,7 @@ function decoding(core) {
 }
 
 createKvnCore().ready.then((core) => {
+  let previous = null;  // the export of the case before, which each export is compared with
   for (const [title, name, made, options = []] of cases) {
     const content = typeof made === 'function' ? made() : made;
     const folder = fs.mkdtempSync(path.join(scratch, 'case-'));
@@ -219,13 +220,32 @@ createKvnCore().ready.then((core) => {
         if (JSON.stringify(answer.warnings) !== JSON.stringify(said)) {
           fail(`${title}: warnings ${JSON.stringify(answer.warnings)}, the batch tool's ${JSON.stringify(said)}`);
         }
-        // The core's check and its diff against the batch tool's export say what kvn says.
+        // The core's check, show and diff of the batch tool's export say what kvn says; the diff
+        // is with the export of the case before.
         fs.copyFileSync(expected, path.join(folder, exportName));
         const check = json(core, core._kvn_check, [exportName], language);
         const kvnCheck = run(kvn, ['check', exportName], folder, language);
         if (check.text !== kvnCheck.stdout.toString('utf8') || !check.ok) {
           fail(`${title}: check said ${JSON.stringify(check)}, kvn ${kvnCheck.stdout}`);
         }
+        if (wanted.length < (8 << 20)) {
+          const show = json(core, core._kvn_show, [exportName], 10, language);
+          const kvnShow = run(kvn, ['show', exportName], folder, language).stdout.toString('utf8');
+          if (!show.ok || !kvnShow.startsWith(show.header)) {
+            fail(`${title}: show's header ${JSON.stringify(show.header)}, kvn's ${JSON.stringify(kvnShow)}`);
+          }
+        }
+        if (previous && wanted.length < (8 << 20)) {
+          fs.writeFileSync(path.join(folder, 'previous.kvn'), previous);
+          put(core, 'previous.kvn', previous);
+          const diff = json(core, core._kvn_diff, ['previous.kvn', exportName], language);
+          const kvnDiff = run(kvn, ['diff', 'previous.kvn', exportName], folder, language);
+          if (diff.text !== kvnDiff.stdout.toString('utf8')) {
+            fail(`${title}: diff said ${JSON.stringify(diff.text)}, kvn ${JSON.stringify(kvnDiff.stdout.toString('utf8'))}`);
+          }
+          inMemory(core, ['previous.kvn'], (n) => core._kvn_forget(n));
+        }
+        if (language === 1) previous = wanted;
       } else {
         const message = said.join('\n');
         if (answer.ok) fail(`${title}: the page converted what the batch tool refused: ${message}`);
