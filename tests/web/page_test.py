@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The page in headless Chromium, driven by Selenium: a CSV chosen gives the download that
-csv2kvn-batch writes for it, byte for byte; a refused file shows the batch tool's message; an
+csv2kvn-batch writes for it, byte for byte, up to the largest export the model allows; a refused file shows the batch tool's message; an
 export opened shows kvn check's verdict and its records as a table; two exports compared show
 kvn diff's report; the page asks the network for nothing but its own file, and the browser logs
 no error (a Content-Security-Policy refusal among them).
@@ -268,6 +268,21 @@ def test_page(driver, page_url, folder, downloads):
             fail(f'input {element.get_attribute("id")} has no label')
 
 
+def test_largest(driver, page_url, folder, downloads):
+    """The largest export the model allows, made in the browser's memory as the tool makes it."""
+    driver.get(page_url)
+    alone = SCRATCH / 'largest'
+    alone.mkdir()
+    csv = alone / 'largest.csv'
+    csv.write_bytes((b','.join([b'w' * 127] * 100) + b'\r\n') * 32000)
+    got = convert_and_download(driver, downloads, csv)
+    wanted = expected_export(alone, csv)
+    expect('the largest export: the download is the batch tool\'s', got == wanted, True)
+    shutil.rmtree(alone)
+    (downloads / 'largest.kvn').unlink(missing_ok=True)
+    (SCRATCH / 'expected-largest.csv.kvn').unlink(missing_ok=True)
+
+
 def test_japanese(driver, page_url, folder, downloads):
     driver.get(page_url)
     wait(driver, lambda d: text_of(d, 'privacy'), 'the page\'s words')
@@ -296,6 +311,8 @@ def main():
         driver = browser(downloads, SCRATCH / f'profile-{language}', language)
         try:
             test(driver, page_url, folder, downloads)
+            if language == 'en-US':
+                test_largest(driver, page_url, folder, downloads)
             beyond = requests_beyond(driver, page_url)
             if beyond:
                 fail(f'{language}: the page asked the network for {beyond}')
