@@ -151,7 +151,9 @@ function showExport(name, answer) {
 function startWorker() {
   const started = new Worker(workerUrl);
   started.onmessage = answered;
-  started.onerror = (event) => setStatus(say('failed', event.message), false);
+  // A worker that cannot start has given the page no words: the browser's own then stand alone.
+  started.onerror = (event) => setStatus(texts.failed ? say('failed', event.message) : event.message,
+                                         false);
   return started;
 }
 
