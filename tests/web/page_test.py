@@ -261,6 +261,17 @@ def test_page(driver, page_url, folder, downloads):
     if wait(driver, lambda d: d.find_element(By.ID, 'diff').text, 'the comparison'):
         expect('the comparison', text_of(driver, 'diff'),
                run(KVN, ['diff', 'fruit.kvn', 'damaged.kvn'], SCRATCH).stdout.decode().strip())
+    # The policy forbids every connection and every script but the page's own, eval above all;
+    # nothing was stored.
+    policy = driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
+    directives = [d.split() for d in policy.get_attribute('content').split(';')]
+    directives = {d[0]: d[1:] for d in directives if d}
+    expect('default-src', directives.get('default-src'), ["'none'"])
+    expect('connect-src', directives.get('connect-src'), ["'none'"])
+    scripts = directives.get('script-src', [])
+    expect('script-src', [s for s in scripts if not s.startswith("'sha256-")], ["'wasm-unsafe-eval'"])
+    expect('what the page stored', driver.execute_script(
+        'return [localStorage.length, sessionStorage.length, document.cookie]'), [0, 0, ''])
     # Every input has its label.
     for element in driver.find_elements(By.CSS_SELECTOR, 'input, button'):
         label = driver.find_elements(By.CSS_SELECTOR, f'label[for="{element.get_attribute("id")}"]')
