@@ -187,6 +187,20 @@ function decoding(core) {
   console.log(`decoding of ${codes.length} codes: ${wrong === 0 ? 'ok' : 'wrong'}`);
 }
 
+// A file that the core's memory cannot hold is refused where it is put in (the page then says
+// so), and the core goes on converting.
+function memory(core) {
+  const room = inMemory(core, ['huge.csv'], (n) => core._kvn_allot(n, 0xfffffff0));
+  if (room !== 0) fail('memory: the core took a file larger than its memory can hold');
+  put(core, 'fruit.csv', fs.readFileSync(path.join(fixtures, 'fruit.csv')));
+  const answer = json(core, core._kvn_convert, ['fruit.csv', 'fruit.kvn'], 0, 0, 0);
+  const made = take(core, 'fruit.kvn');
+  if (!answer.ok || Buffer.compare(made, fs.readFileSync(path.join(fixtures, 'fruit.kvn'))) !== 0) {
+    fail(`memory: after the refusal the core converts no more: ${JSON.stringify(answer)}`);
+  }
+  console.log('memory: ok');
+}
+
 createKvnCore().ready.then((core) => {
   let previous = null;  // the export of the case before, which each export is compared with
   for (const [title, name, made, options = []] of cases) {
@@ -259,6 +273,7 @@ createKvnCore().ready.then((core) => {
     console.log(`${title}: ok`);
   }
   decoding(core);
+  memory(core);
   if (failures > 0) {
     console.error(`${failures} failure(s)`);
     process.exit(1);
