@@ -1,4 +1,5 @@
-# cmake -DPAGE=index.html -DLICENSE=LICENSE -DFOLDER=package -DNAME=csv2kvn-1.0.0-web -P pack_page.cmake
+# cmake -DPAGE=index.html -DLICENSE=LICENSE -DFOLDER=package -DNAME=csv2kvn-1.0.0-web
+#       -P pack_page.cmake
 # The page's release archive: FOLDER/NAME.zip with the one folder NAME/ (index.html and
 # LICENSE.txt), and NAME.zip.sha256 beside it in sha256sum's form.
 file(REMOVE_RECURSE ${FOLDER}/${NAME} ${FOLDER}/${NAME}.zip ${FOLDER}/${NAME}.zip.sha256)

@@ -13,8 +13,9 @@ let texts = {};
 // Nth value is 1, as the tools fill theirs.
 function say(name, ...values) {
   return (texts[name] || '')
-      .replace(/\{(\d):([^|}]*)\|([^}]*)\}/g,
-               (_, i, one, other) => (String(values[i - 1]) === '1' ? one : other))
+      .replace(
+          /\{(\d):([^|}]*)\|([^}]*)\}/g,
+          (_, i, one, other) => (String(values[i - 1]) === '1' ? one : other))
       .replace(/%(\d)/g, (_, i) => String(values[i - 1]));
 }
 
@@ -26,8 +27,8 @@ function labelPage(answer) {
 }
 
 const $ = (id) => document.getElementById(id);
-const workerUrl = URL.createObjectURL(
-    new Blob([$('worker-source').textContent], {type: 'text/javascript'}));
+const workerUrl =
+    URL.createObjectURL(new Blob([$('worker-source').textContent], {type: 'text/javascript'}));
 // The memory a worker may keep after a job: a WebAssembly memory never shrinks, so a worker
 // that grew beyond it for a large file is replaced by a fresh one.
 const kKeptMemory = 256 << 20;
@@ -72,9 +73,14 @@ function convert(file) {
   downloadUrl = null;
   setProgress(0, 0);
   setStatus(say('reading', file.name, 0, file.size), true);
-  worker.postMessage({op: 'convert', file: file, exportName: exportNameOf(file.name),
-                      fromUtf8: $('from-utf8').checked, lfEnds: $('lf-ends').checked,
-                      japanese: japanese});
+  worker.postMessage({
+    op: 'convert',
+    file: file,
+    exportName: exportNameOf(file.name),
+    fromUtf8: $('from-utf8').checked,
+    lfEnds: $('lf-ends').checked,
+    japanese: japanese
+  });
 }
 
 function showConverted(answer) {
@@ -86,8 +92,10 @@ function showConverted(answer) {
     return;
   }
   for (const warning of result.warnings) addMessage(warning, 'warning');
-  setStatus(say('summary', lastCsv.name, result.lines, result.columns, result.record_length,
-                result.bytes, answer.exportName), false);
+  setStatus(
+      say('summary', lastCsv.name, result.lines, result.columns, result.record_length, result.bytes,
+          answer.exportName),
+      false);
   downloadUrl = URL.createObjectURL(new Blob([answer.bytes], {type: 'application/octet-stream'}));
   const link = $('download');
   link.href = downloadUrl;
@@ -108,8 +116,9 @@ function cell(tag, text, className) {
 // export's bytes as they stand, padding included.
 function showExport(name, answer) {
   const check = answer.check;
-  const verdict = cell('p', check.text !== undefined ? check.text : check.message,
-                       check.ok ? 'verdict-ok' : 'verdict-fault');
+  const verdict = cell(
+      'p', check.text !== undefined ? check.text : check.message,
+      check.ok ? 'verdict-ok' : 'verdict-fault');
   verdict.id = 'verdict';
   $('check').replaceChildren(verdict);
   const show = answer.show;
@@ -121,9 +130,9 @@ function showExport(name, answer) {
     return;
   }
   $('header-fields').textContent = show.header.trimEnd();
-  $('table-note').textContent = show.rows.length < show.row_count
-      ? say('rowsShown', name, show.rows.length, show.row_count)
-      : say('rowsAll', name, show.row_count);
+  $('table-note').textContent = show.rows.length < show.row_count ?
+      say('rowsShown', name, show.rows.length, show.row_count) :
+      say('rowsAll', name, show.row_count);
   if (show.problem) $('table-note').textContent += ' ' + show.problem;
   const head = document.createElement('thead');
   const headRow = document.createElement('tr');
@@ -152,8 +161,8 @@ function startWorker() {
   const started = new Worker(workerUrl);
   started.onmessage = answered;
   // A worker that cannot start has given the page no words: the browser's own then stand alone.
-  started.onerror = (event) => setStatus(texts.failed ? say('failed', event.message) : event.message,
-                                         false);
+  started.onerror = (event) =>
+      setStatus(texts.failed ? say('failed', event.message) : event.message, false);
   return started;
 }
 
@@ -165,8 +174,10 @@ function answered(event) {
   }
   if (answer.op === 'progress') {
     setProgress(answer.done, answer.total);
-    setStatus(say(answer.phase, answer.name, answer.phase === 'reading' ? answer.done : answer.total,
-                  answer.total), true);
+    setStatus(
+        say(answer.phase, answer.name, answer.phase === 'reading' ? answer.done : answer.total,
+            answer.total),
+        true);
   } else if (answer.op === 'texts') {
     labelPage(answer);
   } else if (answer.op === 'converted') {

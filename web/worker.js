@@ -78,14 +78,17 @@ async function convert(core, message) {
   if (!(await load(core, message.file, source, 'reading'))) {
     return {op: 'failed', reason: 'memory'};
   }
-  postMessage({op: 'progress', phase: 'converting', name: source, done: 0, total: message.file.size});
-  const result = call(core, core._kvn_convert, [source, exportName],
-                      message.fromUtf8 ? 1 : 0, message.lfEnds ? 1 : 0, message.japanese);
+  postMessage(
+      {op: 'progress', phase: 'converting', name: source, done: 0, total: message.file.size});
+  const result = call(
+      core, core._kvn_convert, [source, exportName], message.fromUtf8 ? 1 : 0,
+      message.lfEnds ? 1 : 0, message.japanese);
   // A source named as its export (a.kvn gives a.kvn) has been replaced by it already.
   if (source !== exportName) withStrings(core, [source], (n) => core._kvn_forget(n));
   const answer = {op: 'converted', result: result, exportName: exportName};
   if (result.ok) {
-    postMessage({op: 'progress', phase: 'checking', name: exportName, done: 0, total: result.bytes});
+    postMessage(
+        {op: 'progress', phase: 'checking', name: exportName, done: 0, total: result.bytes});
     Object.assign(answer, readExport(core, exportName, message.japanese));
     answer.bytes = fileBytes(core, exportName);
     withStrings(core, [exportName], (n) => core._kvn_forget(n));
@@ -106,7 +109,8 @@ async function diff(core, message) {
   // Two files of one name are told apart by where they stand.
   const a = message.a.name;
   const b = message.b.name === a ? message.b.name + ' (2)' : message.b.name;
-  if (!(await load(core, message.a, a, 'reading')) || !(await load(core, message.b, b, 'reading'))) {
+  if (!(await load(core, message.a, a, 'reading')) ||
+      !(await load(core, message.b, b, 'reading'))) {
     return {op: 'failed', reason: 'memory'};
   }
   const result = call(core, core._kvn_diff, [a, b], message.japanese);
@@ -116,10 +120,18 @@ async function diff(core, message) {
 }
 
 async function pageTexts(core, message) {
-  return {op: 'texts', texts: JSON.parse(core.UTF8ToString(core._kvn_page_texts(message.japanese)))};
+  return {
+    op: 'texts',
+    texts: JSON.parse(core.UTF8ToString(core._kvn_page_texts(message.japanese)))
+  };
 }
 
-const operations = {convert: convert, read: read, diff: diff, texts: pageTexts};
+const operations = {
+  convert: convert,
+  read: read,
+  diff: diff,
+  texts: pageTexts
+};
 
 async function handle(event) {
   let answer;

@@ -22,8 +22,10 @@ function generator(seed) {
   };
 }
 
-const kPieces = ['a', 'Z', '0', '42', '-7', '3.5', ' ', '"', ',', '\x82\xa0', '\x95\x5c', '\x83\x7c',
-                 '\xb1', 'x\r\ny', '\x1a', '\t', '\x81\x60', '+1', '007', '\xea\xa4'];
+const kPieces = [
+  'a',        'Z',        '0',    '42',     '-7',   '3.5', ' ',        '"',  ',',   '\x82\xa0',
+  '\x95\x5c', '\x83\x7c', '\xb1', 'x\r\ny', '\x1a', '\t',  '\x81\x60', '+1', '007', '\xea\xa4'
+];
 
 // A CSV of `lines` lines of up to `columns` fields made of random pieces, quoted where needed.
 function randomCsv(seed, lines, columns) {
@@ -63,7 +65,10 @@ const cases = [
   ['heading only', 'heading.csv', latin1('Name,Qty\r\n')],
   ['numbers align right', 'numbers.csv', latin1('n,m\r\n1,-22\r\n333,4.5\r\n+6,007\r\n')],
   ['quotes and commas', 'quoted.csv', latin1('"a,b","c""d"\r\n"x\r\ny",z\r\n')],
-  ['double-byte with 0x5C and 0x7C trails', 'sjis.csv', latin1('\x95\x5c,\x83\x7c\r\n\x82\xa0,\xb1\r\n')],
+  [
+    'double-byte with 0x5C and 0x7C trails', 'sjis.csv',
+    latin1('\x95\x5c,\x83\x7c\r\n\x82\xa0,\xb1\r\n')
+  ],
   ['ragged rows', 'ragged.csv', latin1('a,b,c\r\n1\r\n1,2,3,4\r\n\r\n')],
   ['lone CR ends lines', 'cr.csv', latin1('a,b\r1,2\r')],
   ['no line end at the end', 'open.csv', latin1('a,b\r\n1,2')],
@@ -72,11 +77,17 @@ const cases = [
   ['LF only with --line-ends=any', 'lf-any.csv', latin1('a,b\n1,2\r\n3,4\n'), ['any']],
   ['UTF-8, warned', 'utf8.csv', utf8('名前,数\r\nりんご,3\r\n')],
   ['byte order mark, warned', 'bom.csv', utf8('\ufeffName,Qty\r\napple,1\r\n')],
-  ['UTF-8 with --input-encoding=utf-8', 'from-utf8.csv', utf8('\ufeff名前,〜\r\nりんご,−3\r\n'), ['utf-8']],
+  [
+    'UTF-8 with --input-encoding=utf-8', 'from-utf8.csv', utf8('\ufeff名前,〜\r\nりんご,−3\r\n'),
+    ['utf-8']
+  ],
   ['both opt-ins', 'both.csv', utf8('名前,数\nりんご,3\n'), ['utf-8', 'any']],
   ['widest columns', 'widest.csv', latin1(wide(100, 127) + '\r\n' + wide(100, 1) + '\r\n')],
   ['the largest export', 'largest.csv', largest],
-  ['many lines', 'many.csv', latin1(Array.from({length: 32000}, (_, i) => `${i},v${i % 7}`).join('\r\n') + '\r\n')],
+  [
+    'many lines', 'many.csv',
+    latin1(Array.from({length: 32000}, (_, i) => `${i},v${i % 7}`).join('\r\n') + '\r\n')
+  ],
   ['random small', 'random1.csv', randomCsv(1, 40, 6)],
   ['random wide', 'random2.csv', randomCsv(2, 300, 30)],
   ['random long', 'random3.csv', randomCsv(3, 3000, 4)],
@@ -84,7 +95,12 @@ const cases = [
   ['name beyond code page 932', 'x😀y.csv', latin1('a\r\n')],
   ['name without .csv', 'data.txt', latin1('a\r\n')],
   // Refusals.
-  ['value too wide', 'wide.csv', latin1('a,' + 'x'.repeat(128) + '\r\n')],
+  [
+    'value too wide', 'wide.csv',
+    latin1(
+        'a,' +
+        'x'.repeat(128) + '\r\n')
+  ],
   ['too many columns', 'columns.csv', latin1(Array(101).fill('c').join(',') + '\r\n')],
   ['line too long', 'long.csv', latin1('x'.repeat(13001) + '\r\n')],
   ['line too long, LF only: hint', 'long-lf.csv', latin1(('a,b\n').repeat(4000))],
@@ -121,12 +137,14 @@ function put(core, name, bytes) {
 function take(core, name) {
   return inMemory(core, [name], (n) => {
     const pointer = core._kvn_file_data(n);
-    return pointer ? Buffer.from(core.HEAPU8.slice(pointer, pointer + (core._kvn_file_size(n) >>> 0))) : null;
+    return pointer ?
+        Buffer.from(core.HEAPU8.slice(pointer, pointer + (core._kvn_file_size(n) >>> 0))) :
+        null;
   });
 }
 
 const json = (core, fn, strings, ...numbers) =>
-  JSON.parse(inMemory(core, strings, (...p) => core.UTF8ToString(fn(...p, ...numbers))));
+    JSON.parse(inMemory(core, strings, (...p) => core.UTF8ToString(fn(...p, ...numbers))));
 
 function run(program, args, cwd, language) {
   const env = Object.assign({}, process.env, {LC_ALL: language === 1 ? 'ja_JP.UTF-8' : 'C.UTF-8'});
@@ -137,8 +155,8 @@ function run(program, args, cwd, language) {
 
 // What the batch tool said on stderr, less its name, one message a line.
 function told(result) {
-  return result.stderr.toString('utf8').split('\n').filter((l) => l)
-      .map((l) => l.replace(/^csv2kvn-batch: /, ''));
+  return result.stderr.toString('utf8').split('\n').filter((l) => l).map(
+      (l) => l.replace(/^csv2kvn-batch: /, ''));
 }
 
 function exportNameOf(name) {
@@ -158,9 +176,11 @@ function decoding(core) {
   }
   for (let lead = 0x81; lead <= 0xfc; lead++) {
     if (lead > 0x9f && lead < 0xe0) continue;
-    for (let trail = 0x40; trail <= 0xfc; trail++) if (trail !== 0x7f) codes.push([lead, trail]);
+    for (let trail = 0x40; trail <= 0xfc; trail++)
+      if (trail !== 0x7f) codes.push([lead, trail]);
   }
-  const csv = Buffer.concat([Buffer.from('code\r\n'), ...codes.map((c) => Buffer.from([...c, 0x0d, 0x0a]))]);
+  const csv = Buffer.concat(
+      [Buffer.from('code\r\n'), ...codes.map((c) => Buffer.from([...c, 0x0d, 0x0a]))]);
   put(core, 'codes.csv', csv);
   const converted = json(core, core._kvn_convert, ['codes.csv', 'codes.kvn'], 0, 0, 0);
   if (!converted.ok) return fail(`decoding: the codes were not converted: ${converted.message}`);
@@ -168,7 +188,8 @@ function decoding(core) {
   const browser = new TextDecoder('shift_jis');
   const own = {0x80: '\u0080', 0xa0: '\uf8f0', 0xfd: '\uf8f1', 0xfe: '\uf8f2', 0xff: '\uf8f3'};
   const isLead = (byte) => (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
-  const single = (byte) => (isLead(byte) ? '\ufffd' : own[byte] || browser.decode(Buffer.from([byte])));
+  const single = (byte) =>
+      (isLead(byte) ? '\ufffd' : own[byte] || browser.decode(Buffer.from([byte])));
   const character = (code) => {
     if (code.length === 1) return single(code[0]);
     const read = browser.decode(Buffer.from(code));
@@ -180,7 +201,8 @@ function decoding(core) {
     const wanted = character(code).replace(/[\u0000-\u001f\u007f]/g, '.');
     const got = shown.rows[i].cells[0].replace(/ +$/, '');
     if (got !== wanted && wrong++ < 10) {
-      fail(`decoding: ${Buffer.from(code).toString('hex')} shows ${JSON.stringify(got)}, expected ${JSON.stringify(wanted)}`);
+      fail(`decoding: ${Buffer.from(code).toString('hex')} shows ${JSON.stringify(got)}, expected ${
+          JSON.stringify(wanted)}`);
     }
   });
   if (wrong > 10) fail(`decoding: ${wrong} codes in all`);
@@ -215,8 +237,9 @@ createKvnCore().ready.then((core) => {
       const expected = path.join(folder, `expected-${language}.kvn`);
       const batchRun = run(batch, [...flags, name, expected], folder, language);
       put(core, name, content);
-      const answer = json(core, core._kvn_convert, [name, exportName], options.includes('utf-8') ? 1 : 0,
-                          options.includes('any') ? 1 : 0, language);
+      const answer = json(
+          core, core._kvn_convert, [name, exportName], options.includes('utf-8') ? 1 : 0,
+          options.includes('any') ? 1 : 0, language);
       inMemory(core, [name], (n) => core._kvn_forget(n));
       const said = told(batchRun);
       if (batchRun.status === 0) {
@@ -232,7 +255,8 @@ createKvnCore().ready.then((core) => {
           fail(`${title}: the export differs from the batch tool's: ${diff.stdout}`);
         }
         if (JSON.stringify(answer.warnings) !== JSON.stringify(said)) {
-          fail(`${title}: warnings ${JSON.stringify(answer.warnings)}, the batch tool's ${JSON.stringify(said)}`);
+          fail(`${title}: warnings ${JSON.stringify(answer.warnings)}, the batch tool's ${
+              JSON.stringify(said)}`);
         }
         // The core's check, show and diff of the batch tool's export say what kvn says; the diff
         // is with the export of the case before.
@@ -246,7 +270,8 @@ createKvnCore().ready.then((core) => {
           const show = json(core, core._kvn_show, [exportName], 10, language);
           const kvnShow = run(kvn, ['show', exportName], folder, language).stdout.toString('utf8');
           if (!show.ok || !kvnShow.startsWith(show.header)) {
-            fail(`${title}: show's header ${JSON.stringify(show.header)}, kvn's ${JSON.stringify(kvnShow)}`);
+            fail(`${title}: show's header ${JSON.stringify(show.header)}, kvn's ${
+                JSON.stringify(kvnShow)}`);
           }
         }
         if (previous && wanted.length < (8 << 20)) {
@@ -255,16 +280,19 @@ createKvnCore().ready.then((core) => {
           const diff = json(core, core._kvn_diff, ['previous.kvn', exportName], language);
           const kvnDiff = run(kvn, ['diff', 'previous.kvn', exportName], folder, language);
           if (diff.text !== kvnDiff.stdout.toString('utf8')) {
-            fail(`${title}: diff said ${JSON.stringify(diff.text)}, kvn ${JSON.stringify(kvnDiff.stdout.toString('utf8'))}`);
+            fail(`${title}: diff said ${JSON.stringify(diff.text)}, kvn ${
+                JSON.stringify(kvnDiff.stdout.toString('utf8'))}`);
           }
           inMemory(core, ['previous.kvn'], (n) => core._kvn_forget(n));
         }
         if (language === 1) previous = wanted;
       } else {
         const message = said.join('\n');
-        if (answer.ok) fail(`${title}: the page converted what the batch tool refused: ${message}`);
+        if (answer.ok)
+          fail(`${title}: the page converted what the batch tool refused: ${message}`);
         else if (answer.message !== message) {
-          fail(`${title}: refused as ${JSON.stringify(answer.message)}, the batch tool: ${JSON.stringify(message)}`);
+          fail(`${title}: refused as ${JSON.stringify(answer.message)}, the batch tool: ${
+              JSON.stringify(message)}`);
         }
         if (take(core, exportName)) fail(`${title}: a refusal left an export`);
       }

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The page in headless Chromium, driven by Selenium: a CSV chosen gives the download that
-csv2kvn-batch writes for it, byte for byte, up to the largest export the model allows; a refused file shows the batch tool's message; an
-export opened shows kvn check's verdict and its records as a table; two exports compared show
-kvn diff's report; the page asks the network for nothing but its own file, and the browser logs
-no error (a Content-Security-Policy refusal among them).
+csv2kvn-batch writes for it, byte for byte, up to the largest export the model allows; a
+refused file shows the batch tool's message; an export opened shows kvn check's verdict and its
+records as a table; two exports compared show kvn diff's report; the page asks the network for
+nothing but its own file, and the browser logs no error (a Content-Security-Policy refusal
+among them).
 
     page_test.py INDEX_HTML BATCH KVN SCRATCH_FOLDER
 """
@@ -203,14 +204,16 @@ def test_page(driver, page_url, folder, downloads):
     # A large file: the page tells how far the reading got, then that it converts, then what it
     # did; the worker's messages come in that order.
     driver.execute_script('window.seen = []; const shown = window.setStatus;'
-                          'window.setStatus = (text, busy) => { seen.push(text); shown(text, busy); };')
+                          'window.setStatus = (text, busy) => {'
+                          '  seen.push(text); shown(text, busy); };')
     big = folder / 'big.csv'
     size = big.stat().st_size
     got = convert_and_download(driver, downloads, big)
     if got != expected_export(folder, big):
         fail('big.csv: the download differs from the batch tool\'s export or is missing')
     seen = driver.execute_script('return window.seen')
-    read = [int(t.split(': ')[1].split(' of ')[0]) for t in seen if t.startswith('reading big.csv: ')]
+    read = [int(t.split(': ')[1].split(' of ')[0])
+            for t in seen if t.startswith('reading big.csv: ')]
     partial = [done for done in read if 0 < done < size]
     if not partial:
         fail(f'big.csv: no status told how far the reading got: {seen}')
@@ -219,7 +222,8 @@ def test_page(driver, page_url, folder, downloads):
     # The warning of a file whose lines end in LF alone, as the batch tool words it.
     convert_and_download(driver, downloads, folder / 'lf.csv')
     warned = run(BATCH, ['lf.csv', str(SCRATCH / 'lf-warned.kvn')], folder)
-    expect('the LF warning', [e.text for e in driver.find_elements(By.CSS_SELECTOR, '#messages li')],
+    expect('the LF warning',
+           [e.text for e in driver.find_elements(By.CSS_SELECTOR, '#messages li')],
            batch_message(warned).splitlines())
     # A refusal: its message, and no download offered.
     choose(driver, 'csv-file', folder / 'wide.csv')
@@ -240,7 +244,8 @@ def test_page(driver, page_url, folder, downloads):
                run(KVN, ['check', 'fruit.kvn'], DATA).stdout.decode().strip())
         heading = [e.get_attribute('textContent')
                    for e in driver.find_elements(By.CSS_SELECTOR, '#table thead th')]
-        rows = [[e.get_attribute('textContent') for e in row.find_elements(By.CSS_SELECTOR, 'th, td')]
+        rows = [[e.get_attribute('textContent')
+                 for e in row.find_elements(By.CSS_SELECTOR, 'th, td')]
                 for row in driver.find_elements(By.CSS_SELECTOR, '#table tbody tr')]
         expect('the heading', heading, ['#', 'Name ', 'Qty'])
         expect('the rows', rows, [['6', 'apple', ' 12']])
@@ -269,7 +274,8 @@ def test_page(driver, page_url, folder, downloads):
     expect('default-src', directives.get('default-src'), ["'none'"])
     expect('connect-src', directives.get('connect-src'), ["'none'"])
     scripts = directives.get('script-src', [])
-    expect('script-src', [s for s in scripts if not s.startswith("'sha256-")], ["'wasm-unsafe-eval'"])
+    expect('script-src', [s for s in scripts if not s.startswith("'sha256-")],
+           ["'wasm-unsafe-eval'"])
     expect('what the page stored', driver.execute_script(
         'return [localStorage.length, sessionStorage.length, document.cookie]'), [0, 0, ''])
     # Every input has its label.
@@ -297,9 +303,11 @@ def test_largest(driver, page_url, folder, downloads):
 def test_japanese(driver, page_url, folder, downloads):
     driver.get(page_url)
     wait(driver, lambda d: text_of(d, 'privacy'), 'the page\'s words')
-    expect('the page\'s language', driver.find_element(By.TAG_NAME, 'html').get_attribute('lang'), 'ja')
+    expect('the page\'s language',
+           driver.find_element(By.TAG_NAME, 'html').get_attribute('lang'), 'ja')
     catalogue = (DATA.parent.parent / 'src' / 'job' / 'messages.txt').read_text()
-    privacy = catalogue.split('kWebPrivacy\n', 1)[1].split('\n')[1].strip().removeprefix('ja "')[:-1]
+    entry = catalogue.split('kWebPrivacy\n', 1)[1].split('\n')
+    privacy = entry[1].strip().removeprefix('ja "')[:-1]
     expect('the line on privacy', text_of(driver, 'privacy'), privacy)
     choose(driver, 'csv-file', folder / 'wide.csv')
     refusal = wait(driver, lambda d: d.find_elements(By.CSS_SELECTOR, '#messages li.refusal'),
