@@ -5,6 +5,7 @@
 #include "job/report.h"
 #include "json_text.h"
 #include "kvn/kvn_report.h"
+#include "kvn/kvn_texts.h"
 #include "platform/failure.h"
 #include "readback/cells.h"
 #include "readback/chunk_reader.h"
@@ -49,6 +50,9 @@ class OpenedExport {
     if (status == readback::ReadStatus::kFailed) message_ = ReadFailure();
     if (status == readback::ReadStatus::kCut) {
       message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
+    }
+    if (status == readback::ReadStatus::kRefused) {
+      message_ = SizeRefusal(path_, *records_->refusal(), language_);
     }
   }
 
@@ -155,7 +159,13 @@ std::string ShowInPage(MemoryFileSystem& files, const Path& path, std::uint64_t 
                    .Text());
     }
   }
+  // The records after the table are read too, so that a damaged file is told as check tells it.
   if (status == readback::ReadStatus::kRecord) status = readback::ReadStatus::kEnd;
+  if (status == readback::ReadStatus::kEnd) status = records.Drain();
+  std::string problem = file.Problem(status);
+  if (problem.empty() && records.fault()) {
+    problem = Damaged(path.bytes(), *records.fault(), language);
+  }
   return JsonObject()
       .Add("ok", true)
       .Add("header",
@@ -165,7 +175,7 @@ std::string ShowInPage(MemoryFileSystem& files, const Path& path, std::uint64_t 
       .Raw("heading", heading)
       .Raw("rows", rows.Text())
       .Add("row_count", row_count)
-      .Add("problem", file.Problem(status))
+      .Add("problem", problem)
       .Text();
 }
 
@@ -174,7 +184,17 @@ std::string DiffInPage(MemoryFileSystem& files, const Path& a, const Path& b, La
   if (!first.ok()) return JsonObject().Add("error", true).Add("text", first.message()).Text();
   OpenedExport second(files, b, language);
   if (!second.ok()) return JsonObject().Add("error", true).Add("text", second.message()).Text();
-  const readback::DiffOutcome outcome = readback::DiffExports(first.records(), second.records());
+  // The differences as kvn diff tells them: the first kShown, then how many more there are.
+  constexpr std::uint64_t kShown = 10;
+  std::string report;
+  std::uint64_t told = 0;
+  const readback::DiffOutcome outcome = readback::DiffExports(
+      first.records(), second.records(), [&](const readback::Difference& difference) {
+        if (told < kShown) {
+          report += DiffReport(a.bytes(), b.bytes(), difference, language);
+          ++told;
+        }
+      });
   if (outcome.error) {
     const Path& failed = outcome.failed_side == 1 ? a : b;
     return JsonObject()
@@ -183,10 +203,14 @@ std::string DiffInPage(MemoryFileSystem& files, const Path& a, const Path& b, La
              DescribeFailure(IoFailure(outcome.error, FileOperation::kRead, failed), language))
         .Text();
   }
+  if (outcome.count == 0) report = DiffReport(a.bytes(), b.bytes(), outcome.difference, language);
+  if (outcome.count > told) {
+    report += Say(texts::kKvnDiffMore, language, {std::to_string(outcome.count - told)}) + "\n";
+  }
   return JsonObject()
       .Add("error", false)
-      .Add("identical", outcome.difference.kind == readback::DifferenceKind::kNone)
-      .Add("text", DiffReport(a.bytes(), b.bytes(), outcome.difference, language))
+      .Add("identical", outcome.count == 0)
+      .Add("text", report)
       .Text();
 }
 

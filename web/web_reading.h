@@ -15,13 +15,15 @@ std::string CheckInPage(MemoryFileSystem& files, const Path& path, Language lang
 
 /// kvn show as a table: {"ok", "header": the fields as kvn show gives them, "widths": [...],
 /// "heading": [cells] or null, "rows": [{"number", "cells"}] (at most `max_rows`), "row_count":
-/// every line record, "problem": how the reading ended badly, or ""}; {"ok":false, "message"}
+/// every line record, "problem": how the reading ended badly or the first inconsistency of a
+/// damaged file, as kvn show tells them, or ""}; {"ok":false, "message"}
 /// when the file cannot be read as an export. Cells are UTF-8 with their padding, exactly as
 /// wide as their column, control bytes as ".".
 std::string ShowInPage(MemoryFileSystem& files, const Path& path, std::uint64_t max_rows,
                        Language language);
 
-/// kvn diff: {"identical", "text": kvn diff's report} or {"error": true, "text": why not}.
+/// kvn diff: {"identical", "text": kvn diff's report, its first differences and how many more
+/// there are} or {"error": true, "text": why not}.
 std::string DiffInPage(MemoryFileSystem& files, const Path& a, const Path& b, Language language);
 
 }  // namespace csv2kvn::web

@@ -258,6 +258,10 @@ def test_page(driver, page_url, folder, downloads):
             d.find_element(By.ID, 'verdict').text.startswith('damaged.kvn'), 'the damaged verdict'):
         expect('the fault', text_of(driver, 'verdict'),
                run(KVN, ['check', 'damaged.kvn'], SCRATCH).stdout.decode().strip())
+        # Its table is shown, and below it what kvn show tells of the damage.
+        told = run(KVN, ['show', 'damaged.kvn'], SCRATCH).stderr.decode().strip()
+        note = text_of(driver, 'table-note')
+        expect('the damage under the table', note.endswith(told.removeprefix('kvn: ')), True)
     # Two exports compared, as kvn diff compares them.
     shutil.copy(DATA / 'fruit.kvn', SCRATCH / 'fruit.kvn')
     choose(driver, 'kvn-a', SCRATCH / 'fruit.kvn')
