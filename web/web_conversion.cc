@@ -8,16 +8,22 @@
 #include "job/report.h"
 #include "job/texts.h"
 #include "json_text.h"
+#include "platform/path.h"
 #include "platform/path_syntax.h"
 
 namespace csv2kvn::web {
 namespace {
 
-std::string WarningText(InputWarning warning, Language language) {
+// "'a.csv': TEXT": a message about the file `path`.
+std::string OfFile(const Path& path, std::string_view text, Language language) {
+  return Say(texts::kRefusalOfFile, language, {ShownName(path.bytes()), std::string(text)});
+}
+
+std::string WarningText(const Path& source, InputWarning warning, Language language) {
   const ToolText& text = warning == InputWarning::kLfOnlyLineEnds  ? texts::kLfOnlyWarning
                          : warning == InputWarning::kByteOrderMark ? texts::kBomWarning
                                                                    : texts::kUtf8Warning;
-  return Say(texts::kWarning, language) + ": " + Say(text, language);
+  return OfFile(source, Say(texts::kWarning, language) + ": " + Say(text, language), language);
 }
 
 // A refusal of line 1 for its length, of a file whose lines end in LF alone, says so, as the
@@ -30,7 +36,8 @@ std::string LineEndHint(const MemoryFileSystem& files, const ModelLimitFailure& 
   }
   const std::string* source = files.Content(conversion.source);
   if (!source) return {};
-  return HasLfOnlyLineEnds(std::string_view(*source).substr(0, 64 << 10))
+  const std::string_view head = std::string_view(*source).substr(0, 64 << 10);
+  return HasLfOnlyLineEnds(head.substr(0, head.find('\x1a')))
              ? Say(texts::kLfOnlyHint, conversion.language)
              : std::string();
 }
@@ -52,7 +59,7 @@ std::string ConvertInPage(MemoryFileSystem& files, const PageConversion& convers
         files, conversion.source, conversion.export_path, kPosixSyntax, table, options);
     JsonArray warnings;
     for (const InputWarning warning : summary.warnings) {
-      warnings.Add(WarningText(warning, language));
+      warnings.Add(WarningText(conversion.source, warning, language));
     }
     return JsonObject()
         .Add("ok", true)
@@ -66,6 +73,8 @@ std::string ConvertInPage(MemoryFileSystem& files, const PageConversion& convers
     return Refused(DescribeRefusal(failure, conversion.source.bytes(),
                                    conversion.export_path.bytes(), language) +
                    LineEndHint(files, failure, conversion));
+  } catch (const InputEncodingFailure& failure) {
+    return Refused(OfFile(conversion.source, DescribeFailure(failure, language), language));
   } catch (...) {
     return Refused(DescribeCurrentFailure(language));
   }
