@@ -22,6 +22,7 @@ declare -A allowed=(
   [src/kvn]="platform format export job readback kvn"
   [src/app]="platform format csv export job app"
   [tools]="platform format csv export job readback kvn"
+  [web]="platform format csv export job readback kvn"
 )
 for folder in "${!allowed[@]}"; do
   while IFS=: read -r file _ layer; do
@@ -35,7 +36,7 @@ done
 # The operating system's headers and calls, outside the files that are its seam.
 system_headers='^#include <(stdio_ext|unistd|fcntl|io|windows|shellapi|commdlg|termios|poll|dirent|pwd|grp|langinfo|dlfcn|sys/[a-z_]+)\.h>|^#include <csignal>'
 system_calls='\b(popen|pclose|isatty|_isatty|_setmode|_fileno|fileno|access|fwrite|GetStdHandle|WriteConsoleW|GetConsoleMode|SetConsoleOutputCP)\('
-backend='^src/platform/[a-z_]*(_posix|_win32)(_[a-z_]+)?\.(cc|h)$|^src/app/(qt_|win32_)'
+backend='^src/platform/[a-z_]*(_posix|_win32)(_[a-z_]+)?\.(cc|h)$|^src/app/(qt_|win32_)|^web/platform/'
 while IFS= read -r file; do
   [[ "$file" =~ $backend ]] && continue
   while IFS= read -r hit; do
@@ -45,7 +46,7 @@ while IFS= read -r file; do
   while IFS= read -r hit; do
     fail "$file:$hit: a system call outside the platform layer"
   done < <(grep -nE "$system_calls" "$file")
-done < <(find src tools -name '*.cc' -o -name '*.h' | sort)
+done < <(find src tools web -name '*.cc' -o -name '*.h' | sort)
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures layering faults"

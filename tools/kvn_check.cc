@@ -1,9 +1,9 @@
 // kvn check FILE...: the structure of each file, "ok" or its first inconsistency.
 #include "job/texts.h"
+#include "kvn/input_file.h"
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
 #include "kvn_commands.h"
-#include "kvn_input.h"
 #include "readback/chunk_reader.h"
 #include "readback/structure_check.h"
 

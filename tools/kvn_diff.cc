@@ -4,8 +4,8 @@
 
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
+#include "kvn/opened_export.h"
 #include "kvn_commands.h"
-#include "kvn_opened_export.h"
 #include "readback/export_diff.h"
 
 namespace csv2kvn {

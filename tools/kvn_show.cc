@@ -6,8 +6,8 @@
 #include "job/texts.h"
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
+#include "kvn/opened_export.h"
 #include "kvn_commands.h"
-#include "kvn_opened_export.h"
 #include "platform/console.h"
 #include "platform/path.h"
 #include "readback/table_render.h"
@@ -34,15 +34,6 @@ bool ParseRange(std::string_view text, readback::RecordRange* range) {
   if (!first.empty() && !ParseNumber(first, &range->first)) return false;
   if (!last.empty() && !ParseNumber(last, &range->last)) return false;
   return range->first <= range->last;
-}
-
-std::string WidthsText(const std::vector<int>& widths) {
-  std::string text;
-  for (int width : widths) {
-    if (!text.empty()) text += ',';
-    text += std::to_string(width);
-  }
-  return text;
 }
 
 // Tells where the records asked for pass the file's `last` record; true when none of them is

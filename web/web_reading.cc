@@ -4,8 +4,10 @@
 
 #include "job/report.h"
 #include "json_text.h"
+#include "kvn/input_file.h"
 #include "kvn/kvn_report.h"
 #include "kvn/kvn_texts.h"
+#include "kvn/opened_export.h"
 #include "platform/failure.h"
 #include "readback/cells.h"
 #include "readback/chunk_reader.h"
@@ -15,71 +17,6 @@
 
 namespace csv2kvn::web {
 namespace {
-
-// A file of the page opened for reading, closed when it goes.
-class OpenedFile {
- public:
-  OpenedFile(FileSystem& files, const Path& path)
-      : files_(files), code_(files.OpenForReading(path, &handle_)) {}
-  ~OpenedFile() {
-    if (code_ == error::kSuccess) files_.Close(handle_);
-  }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  ErrorCode code() const { return code_; }
-  FileHandle handle() const { return handle_; }
-
- private:
-  FileSystem& files_;
-  FileHandle handle_ = 0;
-  ErrorCode code_;
-};
-
-// An export opened as kvn show, csv and diff open one: its records, or the message why not.
-class OpenedExport {
- public:
-  OpenedExport(FileSystem& files, const Path& path, Language language)
-      : path_(path.bytes()), language_(language), file_(files, path) {
-    if (file_.code()) {
-      message_ = DescribeFailure(IoFailure(file_.code(), FileOperation::kOpen, path), language);
-      return;
-    }
-    reader_.emplace(files, file_.handle());
-    records_.emplace(*reader_);
-    const readback::ReadStatus status = records_->Open();
-    if (status == readback::ReadStatus::kFailed) message_ = ReadFailure();
-    if (status == readback::ReadStatus::kCut) {
-      message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
-    }
-    if (status == readback::ReadStatus::kRefused) {
-      message_ = SizeRefusal(path_, *records_->refusal(), language_);
-    }
-  }
-
-  bool ok() const { return message_.empty(); }
-  const std::string& message() const { return message_; }
-  readback::ExportRecords& records() { return *records_; }
-
-  std::string Problem(readback::ReadStatus status) const {
-    if (status == readback::ReadStatus::kFailed) return ReadFailure();
-    if (status == readback::ReadStatus::kCut) {
-      return EndsInside(path_, records_->cut_record(), records_->cut_offset(), language_);
-    }
-    return {};
-  }
-
- private:
-  std::string ReadFailure() const {
-    return DescribeFailure(IoFailure(records_->error(), FileOperation::kRead, path_), language_);
-  }
-
-  std::string path_;
-  Language language_;
-  OpenedFile file_;
-  std::optional<readback::ChunkReader> reader_;
-  std::optional<readback::ExportRecords> records_;
-  std::string message_;
-};
 
 std::string Failed(const std::string& message) {
   return JsonObject().Add("ok", false).Add("message", message).Text();
@@ -93,21 +30,13 @@ std::string Cells(std::string_view body, const readback::ColumnLayout& layout) {
   return cells.Text();
 }
 
-std::string WidthsText(const std::vector<int>& widths) {
-  std::string text;
-  for (int width : widths) {
-    if (!text.empty()) text += ',';
-    text += std::to_string(width);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string CheckInPage(MemoryFileSystem& files, const Path& path, Language language) {
-  OpenedFile file(files, path);
-  if (file.code()) {
-    return Failed(DescribeFailure(IoFailure(file.code(), FileOperation::kOpen, path), language));
+  InputFile file(files, path);
+  if (file.open_code()) {
+    return Failed(
+        DescribeFailure(IoFailure(file.open_code(), FileOperation::kOpen, path), language));
   }
   readback::ChunkReader reader(files, file.handle());
   const readback::CheckOutcome outcome = readback::CheckExport(reader);

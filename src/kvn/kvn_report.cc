@@ -223,6 +223,15 @@ std::string CheckFault(std::string_view path, const readback::Inconsistency& fau
   return ShownName(path) + ": " + FaultText(fault, Words(language)) + "\n";
 }
 
+std::string WidthsText(const std::vector<int>& widths) {
+  std::string text;
+  for (int width : widths) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(width);
+  }
+  return text;
+}
+
 std::string ShowHeader(std::string_view path, const readback::HeaderFields& fields,
                        std::string_view title, std::string_view widths, std::size_t listed,
                        std::size_t columns, Language language) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/user_language.h"
 #include "readback/csv_writer.h"
@@ -38,6 +39,9 @@ std::string Damaged(std::string_view path, const readback::Inconsistency& fault,
 std::string CheckOk(std::string_view path);
 std::string CheckFault(std::string_view path, const readback::Inconsistency& fault,
                        Language language);
+
+/// show: the widths of the format record as the header's fields list them ("3,5,8").
+std::string WidthsText(const std::vector<int>& widths);
 
 /// show: the header's fields, one line each, and an empty line.
 std::string ShowHeader(std::string_view path, const readback::HeaderFields& fields,

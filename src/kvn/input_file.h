@@ -1,4 +1,5 @@
-// The files kvn reads: paths through the platform's file layer, and "-" for standard input.
+// The files kvn reads: paths through the platform's file layer (where kvn's own makes "-" standard
+// input).
 #pragma once
 
 #include <string>

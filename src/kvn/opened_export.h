@@ -6,9 +6,8 @@
 #include <string>
 
 #include "job/report.h"
+#include "kvn/input_file.h"
 #include "kvn/kvn_report.h"
-#include "kvn_commands.h"
-#include "kvn_input.h"
 #include "readback/chunk_reader.h"
 #include "readback/export_records.h"
 
