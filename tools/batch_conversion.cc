@@ -12,6 +12,7 @@
 #include "job/export_destination.h"
 #include "job/input_checks.h"
 #include "job/report.h"
+#include "job/source_report.h"
 #include "job/texts.h"
 #include "job/working_paths.h"
 #include "platform/failure.h"
@@ -48,19 +49,10 @@ ConversionSummary Convert(FileSystem& file_system, const Job& job, const Destina
   return summary;
 }
 
-// "'a.csv': TEXT": a message about the file `path`.
-std::string OfFile(const Path& path, std::string_view text, Language language) {
-  return Say(texts::kRefusalOfFile, language, {ShownName(path.bytes()), std::string(text)});
-}
-
 void WarnAbout(const Path& source, const std::vector<InputWarning>& warnings, Language language,
                Outcome* outcome) {
   for (const InputWarning warning : warnings) {
-    const ToolText& text = warning == InputWarning::kLfOnlyLineEnds  ? texts::kLfOnlyWarning
-                           : warning == InputWarning::kByteOrderMark ? texts::kBomWarning
-                                                                     : texts::kUtf8Warning;
-    outcome->messages.push_back(
-        OfFile(source, Say(texts::kWarning, language) + ": " + Say(text, language), language));
+    outcome->messages.push_back(WarningOfFile(source, warning, language));
   }
 }
 
@@ -80,17 +72,6 @@ std::string HeadOf(FileSystem& file_system, const Path& source) {
   file_system.Close(file);
   head.resize(std::min(got, head.find('\x1a')));
   return head;
-}
-
-// A refusal of line 1 for its length, of a file whose lines end in LF alone, says so.
-std::string LineEndHint(FileSystem& file_system, const ModelLimitFailure& failure, const Job& job,
-                        Language language) {
-  if (failure.limit() != ModelLimitFailure::Limit::kLineLength || failure.line() != 1 ||
-      job.options.transform.lf_ends_lines) {
-    return {};
-  }
-  return HasLfOnlyLineEnds(HeadOf(file_system, job.source)) ? Say(texts::kLfOnlyHint, language)
-                                                            : std::string();
 }
 
 // A pipe or a device named as the source is refused, with the way to give it: its bytes
@@ -165,7 +146,8 @@ Outcome ConvertOne(const RunContext& run, const Job& job) {
         DescribeFailure(failure, language));
   } catch (const ModelLimitFailure& failure) {
     return Failed(DescribeRefusal(failure, job.source.bytes(), export_path.bytes(), language) +
-                  LineEndHint(file_system, failure, job, language));
+                  LineEndHint(failure, HeadOf(file_system, job.source),
+                              job.options.transform.lf_ends_lines, language));
   } catch (const InputEncodingFailure& failure) {
     return Failed(OfFile(job.source, DescribeFailure(failure, language), language));
   } catch (...) {

@@ -6,6 +6,7 @@
 #include "csv/model_limits.h"
 #include "job/input_checks.h"
 #include "job/report.h"
+#include "job/source_report.h"
 #include "job/texts.h"
 #include "json_text.h"
 #include "platform/path.h"
@@ -14,32 +15,12 @@
 namespace csv2kvn::web {
 namespace {
 
-// "'a.csv': TEXT": a message about the file `path`.
-std::string OfFile(const Path& path, std::string_view text, Language language) {
-  return Say(texts::kRefusalOfFile, language, {ShownName(path.bytes()), std::string(text)});
-}
-
-std::string WarningText(const Path& source, InputWarning warning, Language language) {
-  const ToolText& text = warning == InputWarning::kLfOnlyLineEnds  ? texts::kLfOnlyWarning
-                         : warning == InputWarning::kByteOrderMark ? texts::kBomWarning
-                                                                   : texts::kUtf8Warning;
-  return OfFile(source, Say(texts::kWarning, language) + ": " + Say(text, language), language);
-}
-
-// A refusal of line 1 for its length, of a file whose lines end in LF alone, says so, as the
-// batch tool's does.
-std::string LineEndHint(const MemoryFileSystem& files, const ModelLimitFailure& failure,
-                        const PageConversion& conversion) {
-  if (failure.limit() != ModelLimitFailure::Limit::kLineLength || failure.line() != 1 ||
-      conversion.transform.lf_ends_lines) {
-    return {};
-  }
-  const std::string* source = files.Content(conversion.source);
-  if (!source) return {};
-  const std::string_view head = std::string_view(*source).substr(0, 64 << 10);
-  return HasLfOnlyLineEnds(head.substr(0, head.find('\x1a')))
-             ? Say(texts::kLfOnlyHint, conversion.language)
-             : std::string();
+// The first bytes of the page's source, up to its 0x1A.
+std::string_view HeadOf(const MemoryFileSystem& files, const Path& source) {
+  const std::string* content = files.Content(source);
+  if (!content) return {};
+  const std::string_view head = std::string_view(*content).substr(0, 64 << 10);
+  return head.substr(0, head.find('\x1a'));
 }
 
 std::string Refused(const std::string& message) {
@@ -59,7 +40,7 @@ std::string ConvertInPage(MemoryFileSystem& files, const PageConversion& convers
         files, conversion.source, conversion.export_path, kPosixSyntax, table, options);
     JsonArray warnings;
     for (const InputWarning warning : summary.warnings) {
-      warnings.Add(WarningText(conversion.source, warning, language));
+      warnings.Add(WarningOfFile(conversion.source, warning, language));
     }
     return JsonObject()
         .Add("ok", true)
@@ -72,7 +53,8 @@ std::string ConvertInPage(MemoryFileSystem& files, const PageConversion& convers
   } catch (const ModelLimitFailure& failure) {
     return Refused(DescribeRefusal(failure, conversion.source.bytes(),
                                    conversion.export_path.bytes(), language) +
-                   LineEndHint(files, failure, conversion));
+                   LineEndHint(failure, HeadOf(files, conversion.source),
+                               conversion.transform.lf_ends_lines, language));
   } catch (const InputEncodingFailure& failure) {
     return Refused(OfFile(conversion.source, DescribeFailure(failure, language), language));
   } catch (...) {
