@@ -129,7 +129,7 @@ TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
 
 TEST(CommandLineTest, TheLastValueOfAnOptionCountsAndMistakesAreSaidInJapanese) {
   CommandLine line;
-  ASSERT_FALSE(ParseCommandLine({"--stem=a", "x.csv", "--stem", "b"}, kBatchCommandLine,
+  ASSERT_FALSE(ParseCommandLine(Paths({"--stem=a", "x.csv", "--stem", "b"}), kBatchCommandLine,
                                 Language::kEnglish, &line));
   EXPECT_EQ(line.Value("--stem"), "b");
   EXPECT_TRUE(line.Has("--stem"));
@@ -137,7 +137,7 @@ TEST(CommandLineTest, TheLastValueOfAnOptionCountsAndMistakesAreSaidInJapanese) 
   EXPECT_EQ(line.Value("--verbose"), std::nullopt);
 
   CommandLine japanese;
-  const auto mistake = ParseCommandLine({"--line-ends=lf", "x.csv"}, kBatchCommandLine,
+  const auto mistake = ParseCommandLine(Paths({"--line-ends=lf", "x.csv"}), kBatchCommandLine,
                                         Language::kJapanese, &japanese);
   ASSERT_TRUE(mistake);
   EXPECT_NE(mistake->find("--line-ends"), std::string::npos) << *mistake;

@@ -27,7 +27,7 @@ struct Fixture {
   }
   void Convert() {
     LineTable table;
-    ConvertCsvFile(faults, kSource, kExport, kPosixSyntax, table);
+    ConvertCsvFile(faults, Path(kSource), Path(kExport), kPosixSyntax, table);
   }
   // Nothing but the CSV file and the export file, and no file left open.
   void ExpectNothingLeftBehind() {
@@ -176,7 +176,7 @@ TEST(ConversionTest, BeyondTheModelIsRefusedBeforeTheExportIsTouched) {
     f.fs.files[test.source_path] = test.csv;
     LineTable table;
     try {
-      ConvertCsvFile(f.faults, test.source_path, test.export_path, kPosixSyntax, table);
+      ConvertCsvFile(f.faults, Path(test.source_path), Path(test.export_path), kPosixSyntax, table);
       ADD_FAILURE() << "converted";
     } catch (const ModelLimitFailure& failure) {
       EXPECT_EQ(failure.limit(), test.limit);
@@ -194,7 +194,7 @@ TEST(ConversionTest, LongestPathsWithinTheModelConvert) {
   const std::string export_path = "app/kelvane/" + std::string(243, 'e');
   f.fs.files[source] = "a";
   LineTable table;
-  ConvertCsvFile(f.fs, source, export_path, kPosixSyntax, table);
+  ConvertCsvFile(f.fs, Path(source), Path(export_path), kPosixSyntax, table);
   EXPECT_EQ(f.fs.files.count(export_path), 1u);
 }
 

@@ -79,7 +79,7 @@ std::vector<std::string> ExploreCrashes(const Run& run) {
 
 void Convert(FileSystem& fs) {
   LineTable table;
-  ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
+  ConvertCsvFile(fs, Path(kSource), Path(kExport), kPosixSyntax, table);
 }
 
 TEST(CrashExplorer, TheExportIsTheEarlierOrTheNewOneAfterACrashAnywhere) {
@@ -92,13 +92,13 @@ TEST(CrashExplorer, TheExportIsTheEarlierOrTheNewOneAfterACrashAnywhere) {
 void Replace(FileSystem& fs, bool sync_data, bool sync_folder) {
   csv2kvn::Path temp;
   FileHandle file;
-  CheckIo(fs.CreateReplacement(kExport, &temp, &file), FileOperation::kCreate, kExport);
+  CheckIo(fs.CreateReplacement(Path(kExport), &temp, &file), FileOperation::kCreate, Path(kExport));
   const std::string content(100000, 'n');
-  CheckIo(fs.Write(file, content.data(), content.size()), FileOperation::kWrite, kExport);
-  if (sync_data) CheckIo(fs.Sync(file), FileOperation::kSync, kExport);
-  CheckIo(fs.Close(file), FileOperation::kClose, kExport);
-  CheckIo(fs.RenameOver(temp, kExport), FileOperation::kRename, kExport);
-  if (sync_folder) CheckIo(fs.SyncFolderOf(kExport), FileOperation::kSync, kExport);
+  CheckIo(fs.Write(file, content.data(), content.size()), FileOperation::kWrite, Path(kExport));
+  if (sync_data) CheckIo(fs.Sync(file), FileOperation::kSync, Path(kExport));
+  CheckIo(fs.Close(file), FileOperation::kClose, Path(kExport));
+  CheckIo(fs.RenameOver(temp, Path(kExport)), FileOperation::kRename, Path(kExport));
+  if (sync_folder) CheckIo(fs.SyncFolderOf(Path(kExport)), FileOperation::kSync, Path(kExport));
 }
 
 TEST(CrashExplorer, FindsAReplacementThatLeavesOutASync) {

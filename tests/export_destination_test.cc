@@ -42,7 +42,7 @@ TEST(ExportDestinationTest, EachNamedPathStandsForItsKind) {
     Files files;
     const std::optional<Path> named =
         test.named ? std::optional<Path>(Path(*test.named)) : std::nullopt;
-    const Destination destination = ChooseDestination(files, named, kDefault);
+    const Destination destination = ChooseDestination(files, named, Path(kDefault));
     EXPECT_EQ(destination.kind, test.kind) << test.named.value_or("(none)");
     EXPECT_EQ(destination.path.bytes(), test.path) << test.named.value_or("(none)");
   }
@@ -65,8 +65,9 @@ TEST(ExportDestinationTest, TheSourceIsRecognisedInEverySpelling) {
   for (const Case& test : cases) {
     Files files;
     files.standard_input = "d/a.csv";  // as in `csv2kvn-batch - EXPORT < d/a.csv`
-    const Destination destination = ChooseDestination(files, Path(test.export_path), kDefault);
-    EXPECT_EQ(IsTheSource(files, test.source, destination), test.same)
+    const Destination destination =
+        ChooseDestination(files, Path(test.export_path), Path(kDefault));
+    EXPECT_EQ(IsTheSource(files, Path(test.source), destination), test.same)
         << test.source << " -> " << test.export_path;
   }
 }
@@ -80,7 +81,7 @@ TEST(ExportDestinationTest, AnotherUsersLinkIsRefusedAndNamed) {
   files.links["d/mine.kvn"] = "shared.kvn";  // the user's own link, to the foreign one
   for (const char* named : {"d/shared.kvn", "d/mine.kvn"}) {
     try {
-      ChooseDestination(files, Path(named), kDefault);
+      ChooseDestination(files, Path(named), Path(kDefault));
       ADD_FAILURE() << named << " was followed";
     } catch (const ForeignLinkFailure& failure) {
       EXPECT_EQ(failure.link().bytes(), "d/shared.kvn") << named;
@@ -122,7 +123,7 @@ TEST(ExportDestinationTest, OnlyAnExportIsReplaced) {
     if (test.content) files.files[*test.named] = *test.content;
     const std::optional<Path> named =
         test.named ? std::optional<Path>(Path(*test.named)) : std::nullopt;
-    const Destination destination = ChooseDestination(files, named, kDefault);
+    const Destination destination = ChooseDestination(files, named, Path(kDefault));
     const std::string label =
         test.named.value_or("(none)") + " holding " + test.content.value_or("(as it is)");
     try {
@@ -141,7 +142,7 @@ TEST(ExportDestinationTest, AnUnreadableFileIsNotTakenForAnExport) {
   Files files;
   files.held_open.insert("d/b.csv");
   try {
-    RefuseUnlessExport(files, ChooseDestination(files, Path("d/b.csv"), kDefault));
+    RefuseUnlessExport(files, ChooseDestination(files, Path("d/b.csv"), Path(kDefault)));
     ADD_FAILURE() << "replaced unread";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), error::kSharingViolation);
@@ -152,7 +153,7 @@ TEST(ExportDestinationTest, AnUnreadableFileIsNotTakenForAnExport) {
 TEST(ExportDestinationTest, StandardOutputIsNeverTheSource) {
   Files files;
   files.standard_input = "d/a.csv";
-  EXPECT_FALSE(IsTheSource(files, "-", ChooseDestination(files, Path("-"), kDefault)));
+  EXPECT_FALSE(IsTheSource(files, Path("-"), ChooseDestination(files, Path("-"), Path(kDefault))));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(ExportFileTest, BatchesWrittenWhileTheNextIsMadeGiveTheSameFile) {
   FakeFileSystem files;
   files.files["out.kvn"] = "earlier";
   FaultInjectingFileSystem logged(files);
-  WriteExportFile(logged, "out.kvn", "many", table, m, length, testing::SharedWorkers());
+  WriteExportFile(logged, Path("out.kvn"), "many", table, m, length, testing::SharedWorkers());
   EXPECT_EQ(files.files["out.kvn"], expected);
   const auto writes =
       static_cast<int>(std::count(logged.log().begin(), logged.log().end(), FsOp::kWrite));
@@ -176,7 +176,7 @@ TEST(ExportFileTest, BatchesWrittenWhileTheNextIsMadeGiveTheSameFile) {
     FaultInjectingFileSystem fs(earlier);
     fs.FailOn(FsOp::kWrite, n, error::kDiskFull);
     try {
-      WriteExportFile(fs, "out.kvn", "many", table, m, length, testing::SharedWorkers());
+      WriteExportFile(fs, Path("out.kvn"), "many", table, m, length, testing::SharedWorkers());
       ADD_FAILURE() << "write " << n << " did not fail";
     } catch (const IoFailure& failure) {
       EXPECT_EQ(failure.code(), error::kDiskFull) << "write " << n;

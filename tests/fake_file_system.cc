@@ -191,8 +191,7 @@ ErrorCode FakeFileSystem::Read(FileHandle file, char* buffer, std::size_t size,
   return error::kSuccess;
 }
 
-ErrorCode FakeFileSystem::CreateReplacement(const Path& target, Path* temp_path,
-                                            FileHandle* file) {
+ErrorCode FakeFileSystem::CreateReplacement(const Path& target, Path* temp_path, FileHandle* file) {
   const std::string& path = target.bytes();
   if (!FolderExists(path)) return error::kPathNotFound;
   if (files.count(path) > 0 && read_only.count(path) > 0) return error::kAccessDenied;
@@ -235,7 +234,8 @@ ErrorCode FakeFileSystem::Write(FileHandle file, const char* data, std::size_t s
   if (capacity && BytesHeld() - from_reserve + growth > *capacity) {
     // As a real disk does, the part that fits is written.
     const std::size_t room = *capacity > BytesHeld() ? *capacity - BytesHeld() : 0;
-    const std::size_t fits = std::min(size, content.size() - std::min(content.size(), open.position) + room);
+    const std::size_t fits =
+        std::min(size, content.size() - std::min(content.size(), open.position) + room);
     if (content.size() < open.position + fits) content.resize(open.position + fits);
     content.replace(open.position, fits, data, fits);
     open.position += fits;
@@ -323,7 +323,7 @@ ErrorCode FakeFileSystem::RemoveLeftovers(const Path& given, const ContentMark& 
                                        [&](const auto& open) { return open.second.path == name; });
     if (!open_here) leftovers.push_back(name);
   }
-  for (const std::string& leftover : leftovers) Delete(leftover);
+  for (const std::string& leftover : leftovers) Delete(Path(leftover));
   return error::kSuccess;
 }
 

@@ -123,7 +123,7 @@ class FakeConversion {
 
   void Run() {
     LineTable table;
-    ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
+    ConvertCsvFile(fs, Path(kSource), Path(kExport), kPosixSyntax, table);
   }
 
   FakeFileSystem files;
@@ -263,7 +263,7 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
   const int descriptors_before = OpenDescriptors();
   {
     LineTable table;
-    ConvertCsvFile(reference, source, export_path, kPosixSyntax, table);
+    ConvertCsvFile(reference, Path(source), Path(export_path), kPosixSyntax, table);
   }
   EXPECT_EQ(OpenDescriptors(), descriptors_before);
   EXPECT_EQ(scratch.Entries("kelvane"), std::set<std::string>{"temp.kvn"});
@@ -281,7 +281,7 @@ TEST(FaultInjection, EveryOperationFailedInTurnOnTheRealFileSystem) {
     fs.FailOperation(static_cast<int>(index), FaultFor(op).code);
     const auto convert = [&] {
       LineTable table;
-      ConvertCsvFile(fs, source, export_path, kPosixSyntax, table);
+      ConvertCsvFile(fs, Path(source), Path(export_path), kPosixSyntax, table);
     };
     const Outcome outcome = OutcomeOf(op);
     if (outcome == Outcome::kConverted) {

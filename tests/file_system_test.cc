@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,7 +47,7 @@ class RealFileSystemTest : public ::testing::Test {
 
   std::string ReadAll(const std::string& path) {
     FileHandle file;
-    EXPECT_EQ(file_system_.OpenForReading(path, &file), error::kSuccess);
+    EXPECT_EQ(file_system_.OpenForReading(csv2kvn::Path(path), &file), error::kSuccess);
     EXPECT_EQ(file_system_.SizeHint(file), fs::file_size(path));
     std::string content;
     char buffer[7];  // small, so the content comes in several reads
@@ -65,7 +64,7 @@ class RealFileSystemTest : public ::testing::Test {
   void Replace(const std::string& path, const std::string& content) {
     csv2kvn::Path temp;
     FileHandle file;
-    ASSERT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kSuccess);
+    ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(path), &temp, &file), error::kSuccess);
     EXPECT_EQ(FolderPart(temp.bytes(), NativePathSyntax()), FolderPart(path, NativePathSyntax()));
     const bool in_place = temp == csv2kvn::Path(path);
     EXPECT_EQ(file_system_.Write(file, content.data(), content.size()), error::kSuccess);
@@ -75,9 +74,9 @@ class RealFileSystemTest : public ::testing::Test {
     EXPECT_EQ(file_system_.Sync(file), error::kSuccess);
     EXPECT_EQ(file_system_.Close(file), error::kSuccess);
     if (!in_place) {
-      EXPECT_EQ(file_system_.RenameOver(temp, path), error::kSuccess);
+      EXPECT_EQ(file_system_.RenameOver(temp, csv2kvn::Path(path)), error::kSuccess);
     }
-    EXPECT_EQ(file_system_.SyncFolderOf(path), error::kSuccess);
+    EXPECT_EQ(file_system_.SyncFolderOf(csv2kvn::Path(path)), error::kSuccess);
   }
 
   testing::ScratchFolder scratch_;
@@ -95,7 +94,7 @@ TEST_F(RealFileSystemTest, OnlyTheMappingFileSystemMapsARegularFile) {
   Plant(Path("in.csv"), bytes);
   for (FileSystem* file_system : {&RealFileSystem(), &RealFileSystemWithoutMapping()}) {
     FileHandle file;
-    ASSERT_EQ(file_system->OpenForReading(Path("in.csv"), &file), error::kSuccess);
+    ASSERT_EQ(file_system->OpenForReading(csv2kvn::Path(Path("in.csv")), &file), error::kSuccess);
     const std::unique_ptr<MappedFile> mapped = file_system->MapForReading(file);
 #ifdef _WIN32
     EXPECT_EQ(mapped, nullptr);  // Windows reads every file
@@ -123,7 +122,7 @@ TEST_F(RealFileSystemTest, OpeningForReadingFailsWithTheSystemsCodes) {
   };
   for (const auto& c : cases) {
     FileHandle file;
-    EXPECT_EQ(file_system_.OpenForReading(c.path, &file), c.code) << c.path;
+    EXPECT_EQ(file_system_.OpenForReading(csv2kvn::Path(c.path), &file), c.code) << c.path;
   }
 }
 
@@ -139,7 +138,8 @@ TEST_F(RealFileSystemTest, ReplacementCreatesOrReplacesWholeAndLeavesNoTemporary
 TEST_F(RealFileSystemTest, TheTemporaryFileIsOfTheReplacementPattern) {
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("temp.kvn")), &temp, &file),
+            error::kSuccess);
   const std::string name(FileNamePart(temp.bytes(), NativePathSyntax()));
 #ifdef _WIN32
   EXPECT_TRUE(IsReplacementName(name, kWindowsReplacementName)) << name;
@@ -158,7 +158,7 @@ TEST_F(RealFileSystemTest, RemovingLeftoversNeverTakesAFileOfAnotherName) {
   for (const char* name : kept) Plant(Path(name), "someone's");
   fs::create_directory(Path(".~kvnfolder.tmp"));
   fs::create_directory(Path("~kvnfold.tmp"));
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(csv2kvn::Path(Path("temp.kvn")), {}), error::kSuccess);
   for (const char* name : kept) EXPECT_EQ(Content(Path(name)), "someone's") << name;
   EXPECT_TRUE(fs::is_directory(Path(".~kvnfolder.tmp")));
   EXPECT_TRUE(fs::is_directory(Path("~kvnfold.tmp")));
@@ -167,16 +167,17 @@ TEST_F(RealFileSystemTest, RemovingLeftoversNeverTakesAFileOfAnotherName) {
 TEST_F(RealFileSystemTest, ReplacementInAMissingFolderFailsWithPathNotFound) {
   csv2kvn::Path temp;
   FileHandle file;
-  EXPECT_EQ(file_system_.CreateReplacement(Path("kelvane") + "/temp.kvn", &temp, &file),
-            error::kPathNotFound);
+  EXPECT_EQ(
+      file_system_.CreateReplacement(csv2kvn::Path(Path("kelvane") + "/temp.kvn"), &temp, &file),
+      error::kPathNotFound);
   EXPECT_EQ(EntryCount(), 0);
 }
 
 TEST_F(RealFileSystemTest, DeleteRemovesAFileAndReportsAMissingOne) {
   Plant(Path("temp.kvn"), "x");
-  EXPECT_EQ(file_system_.Delete(Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.Delete(csv2kvn::Path(Path("temp.kvn"))), error::kSuccess);
   EXPECT_FALSE(fs::exists(Path("temp.kvn")));
-  EXPECT_EQ(file_system_.Delete(Path("temp.kvn")), error::kFileNotFound);
+  EXPECT_EQ(file_system_.Delete(csv2kvn::Path(Path("temp.kvn"))), error::kFileNotFound);
 }
 
 #ifdef _WIN32
@@ -205,8 +206,9 @@ TEST_F(RealFileSystemTest, FilesHeldOpenForWritingAreSharingViolations) {
 
   FileHandle file;
   csv2kvn::Path temp;
-  EXPECT_EQ(file_system_.OpenForReading(Path("in.csv"), &file), error::kSharingViolation);
-  EXPECT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file),
+  EXPECT_EQ(file_system_.OpenForReading(csv2kvn::Path(Path("in.csv")), &file),
+            error::kSharingViolation);
+  EXPECT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("temp.kvn")), &temp, &file),
             error::kSharingViolation);
   EXPECT_EQ(Content(Path("temp.kvn")), "earlier");
   EXPECT_EQ(EntryCount(), 2);
@@ -225,7 +227,8 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
   }
   csv2kvn::Path temp;
   FileHandle file;
-  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  EXPECT_EQ(file_system_.CreateReplacement(csv2kvn::Path(path), &temp, &file),
+            error::kAccessDenied);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(Content(path), "earlier");
 }
@@ -270,7 +273,8 @@ TEST_F(RealFileSystemTest, AnExportHeldByAViewerWithASecondLinkIsRefused) {
   ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
   csv2kvn::Path temp;
   FileHandle file;
-  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  EXPECT_EQ(file_system_.CreateReplacement(csv2kvn::Path(path), &temp, &file),
+            error::kAccessDenied);
   CloseHandle(viewer);
   EXPECT_EQ(Content(path), "earlier");
   EXPECT_EQ(Content(other), "earlier");
@@ -302,7 +306,7 @@ TEST_F(RealFileSystemTest, AnExportHeldByAViewerOnAFullDiskIsRefusedWhole) {
     CloseHandle(fill);
   }
   try {
-    ReplacementFile file(file_system_, path, 1 << 20, {});
+    ReplacementFile file(file_system_, csv2kvn::Path(path), 1 << 20, {});
     file.Append(std::string(1 << 20, 'n'));
     file.Commit();
     ADD_FAILURE() << "the export was written on a full disk";
@@ -340,8 +344,9 @@ TEST_F(RealFileSystemTest, TheReplacedFileKeepsItsPermissionBits) {
 TEST_F(RealFileSystemTest, PathsThroughAFileAreNotFound) {
   Plant(Path("plain"), "x");
   FileHandle file;
-  EXPECT_EQ(file_system_.OpenForReading(Path("plain") + "/x.csv", &file), error::kPathNotFound);
-  EXPECT_EQ(file_system_.Delete(Path("nowhere") + "/none"), error::kPathNotFound);
+  EXPECT_EQ(file_system_.OpenForReading(csv2kvn::Path(Path("plain") + "/x.csv"), &file),
+            error::kPathNotFound);
+  EXPECT_EQ(file_system_.Delete(csv2kvn::Path(Path("nowhere") + "/none")), error::kPathNotFound);
 }
 
 TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
@@ -351,7 +356,8 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
   chmod(path.c_str(), 0444);
   csv2kvn::Path temp;
   FileHandle file;
-  EXPECT_EQ(file_system_.CreateReplacement(path, &temp, &file), error::kAccessDenied);
+  EXPECT_EQ(file_system_.CreateReplacement(csv2kvn::Path(path), &temp, &file),
+            error::kAccessDenied);
   EXPECT_EQ(Content(path), "read-only");
 }
 
@@ -359,8 +365,10 @@ TEST_F(RealFileSystemTest, AReadOnlyExportFileIsAccessDenied) {
 
 #ifndef _WIN32
 TEST_F(RealFileSystemTest, SyncingAMissingFolderIsPathNotFound) {
-  EXPECT_EQ(file_system_.SyncFolderOf(Path("kelvane") + "/temp.kvn"), error::kPathNotFound);
-  EXPECT_EQ(file_system_.SyncFolderOf("temp.kvn"), error::kSuccess);  // the current folder
+  EXPECT_EQ(file_system_.SyncFolderOf(csv2kvn::Path(Path("kelvane") + "/temp.kvn")),
+            error::kPathNotFound);
+  EXPECT_EQ(file_system_.SyncFolderOf(csv2kvn::Path("temp.kvn")),
+            error::kSuccess);  // the current folder
 }
 
 TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
@@ -376,18 +384,19 @@ TEST_F(RealFileSystemTest, RemovesTheLeftoversOfKilledRunsAndNoLiveOnes) {
   // This process's own replacement in the making, closed but not yet moved.
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("temp.kvn")), &temp, &file),
+            error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
 
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(csv2kvn::Path(Path("temp.kvn")), {}), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(),
             (std::set<std::string>{".~kvnheld00.tmp", ".~kvnlink00.tmp", "victim",
                                    std::string(FileNamePart(temp.bytes(), NativePathSyntax()))}));
   EXPECT_EQ(Content(Path("victim")), "someone's");
-  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RenameOver(temp, csv2kvn::Path(Path("temp.kvn"))), error::kSuccess);
 
   close(holder);  // the holder ends: its file is a leftover now
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), {}), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(csv2kvn::Path(Path("temp.kvn")), {}), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnlink00.tmp", "temp.kvn", "victim"}));
 }
 
@@ -397,13 +406,14 @@ TEST_F(RealFileSystemTest, TheTemporaryFileIsPrivateUntilItsMove) {
   const mode_t mask = umask(022);
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("temp.kvn")), &temp, &file),
+            error::kSuccess);
   ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
   struct stat info;
   ASSERT_EQ(stat(temp.bytes().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, mode_t{0600});
-  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RenameOver(temp, csv2kvn::Path(Path("temp.kvn"))), error::kSuccess);
   ASSERT_EQ(stat(Path("temp.kvn").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, mode_t{0644});
   umask(mask);
@@ -416,15 +426,16 @@ TEST_F(RealFileSystemTest, TheReplacementStaysInTheFolderItWasMadeIn) {
   ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("out/temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("out/temp.kvn")), &temp, &file),
+            error::kSuccess);
   ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
   ASSERT_EQ(rename(Path("out").c_str(), Path("held").c_str()), 0);
   ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
-  EXPECT_EQ(file_system_.RenameOver(temp, Path("out/temp.kvn")), error::kSuccess);
+  EXPECT_EQ(file_system_.RenameOver(temp, csv2kvn::Path(Path("out/temp.kvn"))), error::kSuccess);
   EXPECT_EQ(Content(Path("held/temp.kvn")), "new");
   EXPECT_TRUE(fs::is_empty(Path("out")));
-  EXPECT_NE(file_system_.SyncFolderOf(Path("out/temp.kvn")), error::kSuccess);
+  EXPECT_NE(file_system_.SyncFolderOf(csv2kvn::Path(Path("out/temp.kvn"))), error::kSuccess);
 }
 
 // The replacement's removal after a failure is of its own file in its own folder, wherever the
@@ -433,7 +444,8 @@ TEST_F(RealFileSystemTest, ADeletedReplacementGoesFromTheFolderItWasMadeIn) {
   ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("out/temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("out/temp.kvn")), &temp, &file),
+            error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
   ASSERT_EQ(rename(Path("out").c_str(), Path("held").c_str()), 0);
   ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
@@ -450,12 +462,13 @@ TEST_F(RealFileSystemTest, AMoveOfAnotherFileUnderTheTemporaryNameFails) {
   Plant(Path("temp.kvn"), "earlier");
   csv2kvn::Path temp;
   FileHandle file;
-  ASSERT_EQ(file_system_.CreateReplacement(Path("temp.kvn"), &temp, &file), error::kSuccess);
+  ASSERT_EQ(file_system_.CreateReplacement(csv2kvn::Path(Path("temp.kvn")), &temp, &file),
+            error::kSuccess);
   ASSERT_EQ(file_system_.Write(file, "new", 3), error::kSuccess);
   ASSERT_EQ(file_system_.Close(file), error::kSuccess);
   Plant(Path("hostile"), "someone else's");
   ASSERT_EQ(rename(Path("hostile").c_str(), temp.bytes().c_str()), 0);
-  EXPECT_EQ(file_system_.RenameOver(temp, Path("temp.kvn")), error::kFileChanged);
+  EXPECT_EQ(file_system_.RenameOver(temp, csv2kvn::Path(Path("temp.kvn"))), error::kFileChanged);
 }
 
 // Only the program's own leftovers go: a file of the pattern is taken when it is empty or
@@ -468,7 +481,7 @@ TEST_F(RealFileSystemTest, RemovesOnlyLeftoversThatLookLikeItsOwn) {
   Plant(Path(".~kvnshrt00.tmp"), "\x1c");
   Plant(Path("document"), std::string("\x1c\x00\x04\x00 looks like ours", 21));
   ASSERT_EQ(link(Path("document").c_str(), Path(".~kvnhard00.tmp").c_str()), 0);
-  EXPECT_EQ(file_system_.RemoveLeftovers(Path("temp.kvn"), mark), error::kSuccess);
+  EXPECT_EQ(file_system_.RemoveLeftovers(csv2kvn::Path(Path("temp.kvn")), mark), error::kSuccess);
   EXPECT_EQ(scratch_.Entries(), (std::set<std::string>{".~kvnother0.tmp", ".~kvnshrt00.tmp",
 
                                                        ".~kvnhard00.tmp", "document"}));

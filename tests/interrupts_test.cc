@@ -30,7 +30,7 @@ void InterruptWhileWriting(const std::string& path, int signal_number, bool inst
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT's default action dumps a core
   if (installed) InstallInterruptCleanup();
-  ReplacementFile file(RealFileSystem(), path, 0, {});
+  ReplacementFile file(RealFileSystem(), Path(path), 0, {});
   file.Append("the new export, half written");
   raise(signal_number);
 }
@@ -58,7 +58,7 @@ TEST(InterruptsDeathTest, AnInterruptAfterTheCommitRemovesNothing) {
   EXPECT_EXIT(
       {
         InstallInterruptCleanup();
-        ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"), 0, {});
+        ReplacementFile file(RealFileSystem(), Path(scratch.Path("temp.kvn")), 0, {});
         file.Append("new");
         file.Commit();
         raise(SIGINT);
@@ -84,7 +84,7 @@ TEST(InterruptsDeathTest, AnInterruptWaitsForTheRegistrationWhileWorkersRun) {
         {
           // The file layer registers the file it creates before the interrupt gets through.
           const InterruptsDeferred deferred;
-          RealFileSystem().CreateReplacement(scratch.Path("temp.kvn"), &temp_path, &file);
+          RealFileSystem().CreateReplacement(Path(scratch.Path("temp.kvn")), &temp_path, &file);
           kill(getpid(), SIGHUP);  // for the process: any thread that takes it may run the handler
           // Every thread defers it, so it stays pending for the process until the region ends.
           sigset_t pending;

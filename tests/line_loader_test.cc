@@ -66,7 +66,7 @@ TEST(LoadLinesTest, CutsLinesWhereverTheReadsEnd) {
       files.files["in.csv"] = test.bytes;
       fs.max_read_size = read_size;
       LineTable table;
-      LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+      LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
       EXPECT_EQ(Lines(table), test.lines)
           << "bytes " << ::testing::PrintToString(test.bytes) << " read size " << read_size;
       EXPECT_EQ(files.open_files(), 0);
@@ -88,7 +88,7 @@ TEST(LoadLinesTest, ReadsNothingAfterTheEndOfFileMark) {
   files.files["in.csv"] = "a\r\n\x1a" + std::string(1 << 20, 'x');
   fs.max_read_size = 16;
   LineTable table;
-  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+  LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   EXPECT_EQ(table.LineCount(), 1);
   EXPECT_LE(std::count(fs.log().begin(), fs.log().end(), FsOp::kRead), 2);
 }
@@ -100,7 +100,7 @@ TEST(LoadLinesTest, ReadsAKnownSizeInOneCallAndOneAtTheEnd) {
   while (lines.size() < (3u << 20)) lines += std::string(98, 'x') + "\r\n";
   files.files["in.csv"] = lines;
   LineTable table;
-  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+  LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   EXPECT_EQ(std::count(fs.log().begin(), fs.log().end(), FsOp::kRead), 2);
 }
 
@@ -111,7 +111,7 @@ TEST(LoadLinesTest, BrokenPipeOnReadingIsTheEndOfTheInput) {
   fs.max_read_size = 3;
   fs.FailOn(FsOp::kRead, 2, error::kBrokenPipe);
   LineTable table;
-  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+  LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   EXPECT_EQ(Lines(table), (std::vector<std::string>{"a"}));
 }
 
@@ -130,7 +130,7 @@ TEST(LoadLinesTest, FailedOperationsCarryTheirCodeAndCloseTheFile) {
     fs.FailOn(test.op, test.occurrence, test.code);
     LineTable table;
     try {
-      LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+      LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
       ADD_FAILURE() << FsOpName(test.op) << " did not fail";
     } catch (const IoFailure& failure) {
       EXPECT_EQ(failure.code(), test.code) << FsOpName(test.op);
@@ -146,13 +146,13 @@ TEST(LoadLinesTest, MissingFileOrFolder) {
   files.folders = {"data"};
   LineTable table;
   try {
-    LoadLines(fs, "data/none.csv", table, testing::SharedWorkers());
+    LoadLines(fs, Path("data/none.csv"), table, testing::SharedWorkers());
     FAIL();
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), error::kFileNotFound);
   }
   try {
-    LoadLines(fs, "nowhere/none.csv", table, testing::SharedWorkers());
+    LoadLines(fs, Path("nowhere/none.csv"), table, testing::SharedWorkers());
     FAIL();
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.code(), error::kPathNotFound);
@@ -166,7 +166,7 @@ ModelLimitFailure::Limit LimitOf(const std::string& bytes, std::size_t read_size
   fs.max_read_size = read_size;
   LineTable table;
   try {
-    LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+    LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     EXPECT_EQ(files.open_files(), 0);
     return failure.limit();
@@ -182,7 +182,7 @@ TEST(LoadLinesTest, RefusesMoreLinesThanTheTableHolds) {
   FaultInjectingFileSystem fs(files);
   files.files["in.csv"] = lines;
   LineTable table;
-  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+  LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   EXPECT_EQ(table.LineCount(), kMaxLines);
 
   EXPECT_EQ(LimitOf(lines + "y"), ModelLimitFailure::Limit::kLines);
@@ -218,7 +218,7 @@ TEST(LoadLinesTest, RefusesALineLongerThanAnyLineWithinTheModel) {
   FaultInjectingFileSystem fs(files);
   files.files["in.csv"] = "a\r\n" + longest + "\r\n";
   LineTable table;
-  LoadLines(fs, "in.csv", table, testing::SharedWorkers());
+  LoadLines(fs, Path("in.csv"), table, testing::SharedWorkers());
   EXPECT_EQ(table.Line(2).size(), kMaxLineBytes);
 
   EXPECT_EQ(LimitOf(longest + "x"), ModelLimitFailure::Limit::kLineLength);
@@ -283,7 +283,7 @@ TEST(LoadLinesTest, AMappedFileIsCutAsTheSameBytesInMemory) {
   for (const std::string& bytes : inputs) {
     scratch.Write("in.csv", bytes);
     const Outcome mapped = OutcomeOf([&](LineTable& table) {
-      LoadLines(RealFileSystem(), scratch.Path("in.csv"), table, testing::SharedWorkers());
+      LoadLines(RealFileSystem(), Path(scratch.Path("in.csv")), table, testing::SharedWorkers());
     });
     const Outcome in_memory =
         OutcomeOf([&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
@@ -352,7 +352,7 @@ TEST(LoadLinesTest, CuttingInPartsEqualsOnePass) {
       const LimitedOutcome one_pass = LimitedOutcomeOf(limits, [&](LineTable& table) {
         FakeFileSystem files;
         files.files["in.csv"] = bytes;
-        LoadLines(files, "in.csv", table, testing::SharedWorkers());
+        LoadLines(files, Path("in.csv"), table, testing::SharedWorkers());
       });
       const LimitedOutcome in_parts = LimitedOutcomeOf(
           limits, [&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });

@@ -44,7 +44,7 @@ class MemoryFile {
                       std::size_t max_read = static_cast<std::size_t>(-1)) {
     files_.files["f.kvn"] = std::move(bytes);
     fs_.max_read_size = max_read;
-    fs_.OpenForReading("f.kvn", &handle_);
+    fs_.OpenForReading(Path("f.kvn"), &handle_);
     reader_ = std::make_unique<ChunkReader>(fs_, handle_, chunk_size);
   }
   ChunkReader& reader() { return *reader_; }

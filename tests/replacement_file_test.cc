@@ -10,8 +10,8 @@
 #include "fake_file_system.h"
 #include "fault_injecting_file_system.h"
 #include "platform/file_system.h"
-#include "scratch_folder.h"
 #include "real_file_system.h"
+#include "scratch_folder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -26,14 +26,15 @@ TEST(ReplacementFileTest, ReplacementAppearsOnlyOnCommit) {
   FileSystem& fs = RealFileSystem();
   scratch.Write("temp.kvn", "old content");
   {
-    ReplacementFile file(fs, scratch.Path("temp.kvn"), 0, {}, 4);  // a tiny buffer: many writes
+    ReplacementFile file(fs, Path(scratch.Path("temp.kvn")), 0, {},
+                         4);  // a tiny buffer: many writes
     file.Append("new content, longer");
     EXPECT_EQ(scratch.Read("temp.kvn"), "old content");
     file.Commit();
   }
   EXPECT_EQ(scratch.Read("temp.kvn"), "new content, longer");
   {
-    ReplacementFile file(fs, scratch.Path("temp.kvn"), 0, {});
+    ReplacementFile file(fs, Path(scratch.Path("temp.kvn")), 0, {});
     file.Append("abandoned");
   }  // gone before Commit: the earlier file stays, no temporary file is left
   EXPECT_EQ(scratch.Read("temp.kvn"), "new content, longer");
@@ -45,7 +46,7 @@ TEST(ReplacementFileTest, WritesEachFullBufferAsItFills) {
   FaultInjectingFileSystem fs(files);
   std::string content;
   {
-    ReplacementFile file(fs, "temp.kvn", 0, {}, 5);  // a tiny buffer: a write every few bytes
+    ReplacementFile file(fs, Path("temp.kvn"), 0, {}, 5);  // a tiny buffer: a write every few bytes
     for (int k = 0; k < 20; ++k) {
       content += "record " + std::to_string(k) + ";";
       file.Append("record " + std::to_string(k) + ";");
@@ -61,7 +62,7 @@ TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
   FakeFileSystem files;
   FaultInjectingFileSystem fs(files);
   {
-    ReplacementFile file(fs, "temp.kvn", 0, {});
+    ReplacementFile file(fs, Path("temp.kvn"), 0, {});
     file.Append("content");
     file.Commit();
   }
@@ -73,12 +74,12 @@ TEST(ReplacementFileTest, SyncsTheDataBeforeTheMoveAndTheFolderAfterIt) {
 TEST(ReplacementFileTest, TwoAtOnceInOneFolderKeepEachOthersTemporaryFile) {
   testing::ScratchFolder scratch;
   FileSystem& fs = RealFileSystem();
-  ReplacementFile first(fs, scratch.Path("a.kvn"), 0, {});
+  ReplacementFile first(fs, Path(scratch.Path("a.kvn")), 0, {});
   first.Append("first");
   const std::set<std::string> first_temp = scratch.Entries();
   ASSERT_EQ(first_temp.size(), 1u);
   {
-    ReplacementFile second(fs, scratch.Path("b.kvn"), 0, {});  // sweeps the folder
+    ReplacementFile second(fs, Path(scratch.Path("b.kvn")), 0, {});  // sweeps the folder
     second.Append("second");
     EXPECT_EQ(scratch.Entries().count(*first_temp.begin()), 1u);
     second.Commit();
@@ -95,7 +96,7 @@ TEST(ReplacementFileTest, PlantedLinkIsReplacedNotFollowed) {
   scratch.Write("victim", "keep me");
   ASSERT_EQ(symlink(scratch.Path("victim").c_str(), scratch.Path("temp.kvn").c_str()), 0);
   {
-    ReplacementFile file(RealFileSystem(), scratch.Path("temp.kvn"), 0, {});
+    ReplacementFile file(RealFileSystem(), Path(scratch.Path("temp.kvn")), 0, {});
     file.Append("export");
     file.Commit();
   }

@@ -34,7 +34,7 @@ TEST(FailureMessageTest, IoFailureMessageChosenByTheCode) {
       {0, "I/O \x83\x47\x83\x89\x81\x5b (0)"},
   };
   for (const Case& test : cases) {
-    const IoFailure failure(test.code, FileOperation::kOpen, "x.csv");
+    const IoFailure failure(test.code, FileOperation::kOpen, Path("x.csv"));
     EXPECT_EQ(failure.code(), test.code);
     EXPECT_EQ(ReportText(FailureMessage(failure)), test.text) << test.code;
   }
@@ -99,10 +99,10 @@ TEST(FailureMessageTest, TableTextsAreTheProductsOwn) {
 #endif
 
 TEST(DescribeFailureTest, SaysWhatFailedOnWhichFileInTheUsersLanguage) {
-  const IoFailure missing_folder(ErrorCode(3, 2), FileOperation::kCreate, "out/x.kvn");
+  const IoFailure missing_folder(ErrorCode(3, 2), FileOperation::kCreate, Path("out/x.kvn"));
   EXPECT_EQ(DescribeFailure(missing_folder, Language::kEnglish).substr(0, 45),
             "cannot create 'out/x.kvn': path not found (co");
-  const IoFailure disk_full(112, FileOperation::kWrite, "k/temp.kvn");
+  const IoFailure disk_full(112, FileOperation::kWrite, Path("k/temp.kvn"));
   const std::string full = DescribeFailure(disk_full, Language::kEnglish);
   EXPECT_EQ(full.substr(0, 41), "cannot write 'k/temp.kvn': I/O error (cod");
   EXPECT_EQ(full.find("112", full.find("112") + 1), std::string::npos) << "the code once: " << full;
@@ -123,10 +123,10 @@ TEST(DescribeFailureTest, SaysWhatFailedOnWhichFileInTheUsersLanguage) {
 TEST(DescribeFailureTest, AFolderIsCalledAFolderAndARefusalNamesItsFile) {
 #ifndef _WIN32
   // The file layer reports a folder as access denied (code 5), keeping the system's EISDIR.
-  const IoFailure folder(ErrorCode(5, EISDIR), FileOperation::kCreate, "out");
+  const IoFailure folder(ErrorCode(5, EISDIR), FileOperation::kCreate, Path("out"));
   EXPECT_EQ(DescribeFailure(folder, Language::kEnglish).substr(0, 42),
             "cannot create 'out': it is a folder (code ");
-  EXPECT_EQ(DescribeFailure(IoFailure(ErrorCode(5, EACCES), FileOperation::kCreate, "out"),
+  EXPECT_EQ(DescribeFailure(IoFailure(ErrorCode(5, EACCES), FileOperation::kCreate, Path("out")),
                             Language::kEnglish)
                 .substr(0, 40),
             "cannot create 'out': access denied (code");
@@ -162,7 +162,7 @@ TEST(FailureMessageTest, EveryExceptionHasAMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"I/O failure", [] { throw IoFailure(112, FileOperation::kWrite, "t.kvn"); },
+      {"I/O failure", [] { throw IoFailure(112, FileOperation::kWrite, Path("t.kvn")); },
        "I/O \x83\x47\x83\x89\x81\x5b (112)"},
       {"bad_alloc", [] { throw std::bad_alloc(); }, out_of_memory},
       {"no thread",

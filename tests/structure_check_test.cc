@@ -261,7 +261,7 @@ TEST(StructureCheckTest, ReadFailureEndsTheCheck) {
   FaultInjectingFileSystem fs(files);
   fs.max_read_size = 100;
   FileHandle handle;
-  ASSERT_EQ(fs.OpenForReading("f.kvn", &handle), error::kSuccess);
+  ASSERT_EQ(fs.OpenForReading(Path("f.kvn"), &handle), error::kSuccess);
   fs.FailOn(FsOp::kRead, 3, error::kReadFault);
   ChunkReader reader(fs, handle, 64);
   EXPECT_EQ(CheckExport(reader).read_error, error::kReadFault);

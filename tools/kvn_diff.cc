@@ -35,9 +35,9 @@ int RunDiff(const Arguments& args) {
         }
       });
   if (outcome.error) {
-    TellFailure(
-        IoFailure(outcome.error, FileOperation::kRead, outcome.failed_side == 1 ? path_a : path_b),
-        args.language);
+    TellFailure(IoFailure(outcome.error, FileOperation::kRead,
+                          args.operands[outcome.failed_side == 1 ? 0 : 1]),
+                args.language);
     return kExitUsage;
   }
   if (outcome.count == 0) {

@@ -16,7 +16,7 @@ namespace csv2kvn {
 class OpenedExport {
  public:
   OpenedExport(FileSystem& files, const Path& path, Language language)
-      : path_(path.bytes()), language_(language), file_(files, path) {
+      : path_(path), language_(language), file_(files, path) {
     if (file_.open_code()) {
       message_ =
           DescribeFailure(IoFailure(file_.open_code(), FileOperation::kOpen, path), language);
@@ -29,10 +29,11 @@ class OpenedExport {
         message_ = ReadFailure();
         break;
       case readback::ReadStatus::kCut:
-        message_ = NotAnExport(path_, records_->cut_record(), records_->cut_offset(), language_);
+        message_ =
+            NotAnExport(path_.bytes(), records_->cut_record(), records_->cut_offset(), language_);
         break;
       case readback::ReadStatus::kRefused:
-        message_ = SizeRefusal(path_, *records_->refusal(), language_);
+        message_ = SizeRefusal(path_.bytes(), *records_->refusal(), language_);
         break;
       default:
         break;
@@ -43,7 +44,7 @@ class OpenedExport {
   /// path() is the file's name as messages show it.
   bool ok() const { return message_.empty(); }
   const std::string& message() const { return message_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return path_.bytes(); }
   readback::ExportRecords& records() { return *records_; }
   /// Whether the file can be read again from its start: a regular file named, not a stream.
   bool rereadable() const { return reader_ && reader_->known_size() > 0; }
@@ -52,7 +53,7 @@ class OpenedExport {
   std::string Problem(readback::ReadStatus status) const {
     if (status == readback::ReadStatus::kFailed) return ReadFailure();
     if (status == readback::ReadStatus::kCut) {
-      return EndsInside(path_, records_->cut_record(), records_->cut_offset(), language_);
+      return EndsInside(path_.bytes(), records_->cut_record(), records_->cut_offset(), language_);
     }
     return {};
   }
@@ -62,7 +63,7 @@ class OpenedExport {
     return DescribeFailure(IoFailure(records_->error(), FileOperation::kRead, path_), language_);
   }
 
-  std::string path_;
+  Path path_;
   Language language_;
   InputFile file_;
   std::optional<readback::ChunkReader> reader_;

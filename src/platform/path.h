@@ -23,10 +23,11 @@ class Path {
  public:
   Path() = default;
   /// A path given in the file system's bytes (the ANSI code page on Windows), named as the
-  /// system's byte functions would name it. Implicit: bytes are a whole path.
-  Path(std::string bytes);  // NOLINT(google-explicit-constructor)
-  Path(const char* bytes) : Path(std::string(bytes)) {}  // NOLINT(google-explicit-constructor)
-  Path(std::string_view bytes) : Path(std::string(bytes)) {}  // NOLINT(google-explicit-constructor)
+  /// system's byte functions would name it. Explicit, so that bytes become a path only where
+  /// the code says so.
+  explicit Path(std::string bytes);
+  explicit Path(const char* bytes) : Path(std::string(bytes)) {}
+  explicit Path(std::string_view bytes) : Path(std::string(bytes)) {}
 
   /// A path as the system gave it (the wide command line, a dialog's wide result).
   static Path FromNative(NativeName native);
