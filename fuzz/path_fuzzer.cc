@@ -47,9 +47,9 @@ void CheckPathRules(std::string_view path, const PathSyntax& syntax, bool double
 
   const WorkingPaths paths = MakeWorkingPaths(path, syntax);
   const std::string separator(1, syntax.separator);
-  FUZZ_CHECK(paths.program_folder == folder);
-  FUZZ_CHECK(paths.export_folder == std::string(folder) + "kelvane" + separator);
-  FUZZ_CHECK(paths.export_path == paths.export_folder + "temp.kvn");
+  FUZZ_CHECK(paths.program_folder.bytes() == folder);
+  FUZZ_CHECK(paths.export_folder.bytes() == std::string(folder) + "kelvane" + separator);
+  FUZZ_CHECK(paths.export_path.bytes() == paths.export_folder.bytes() + "temp.kvn");
 
   // The dialog's folder drops one final separator that is no trailing byte, except after a
   // drive mark, and never a lone byte.

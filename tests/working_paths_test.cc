@@ -9,12 +9,12 @@ namespace {
 
 TEST(WorkingPathsTest, ExportFileInKelvaneBesideTheProgram) {
   const WorkingPaths windows = MakeWorkingPaths("C:\\\x95\x5c\\csv2kvn.exe", kCp932WindowsSyntax);
-  EXPECT_EQ(windows.program_folder, "C:\\\x95\x5c\\");
-  EXPECT_EQ(windows.export_folder, "C:\\\x95\x5c\\kelvane\\");
-  EXPECT_EQ(windows.export_path, "C:\\\x95\x5c\\kelvane\\temp.kvn");
+  EXPECT_EQ(windows.program_folder.bytes(), "C:\\\x95\x5c\\");
+  EXPECT_EQ(windows.export_folder.bytes(), "C:\\\x95\x5c\\kelvane\\");
+  EXPECT_EQ(windows.export_path.bytes(), "C:\\\x95\x5c\\kelvane\\temp.kvn");
 
   const WorkingPaths posix = MakeWorkingPaths("/opt/csv2kvn/csv2kvn", kPosixSyntax);
-  EXPECT_EQ(posix.export_path, "/opt/csv2kvn/kelvane/temp.kvn");
+  EXPECT_EQ(posix.export_path.bytes(), "/opt/csv2kvn/kelvane/temp.kvn");
 }
 
 TEST(InitialFolderTest, DropsTheFinalDelimiterButNotOfARoot) {

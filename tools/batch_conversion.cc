@@ -130,7 +130,7 @@ Outcome ConvertOne(const RunContext& run, const Job& job) {
     }
     const Destination destination =
         ChooseDestination(file_system, job.export_path,
-                          Path(MakeWorkingPaths(run.program, NativePathSyntax()).export_path));
+                          MakeWorkingPaths(run.program, NativePathSyntax()).export_path);
     export_path = destination.path;
     if (IsTheSource(file_system, job.source, destination)) {
       return Failed(Say(texts::kSameFile, language, {ShownName(destination.path.bytes())}));

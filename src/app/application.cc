@@ -21,10 +21,10 @@ constexpr int kExitStartFailure = 1;
 // would be relative to the current folder, whose kelvane\temp.kvn a cancel would delete.
 std::optional<std::string> PathRefusal(const std::string& program_file, const PathSyntax& syntax) {
   const WorkingPaths paths = MakeWorkingPaths(program_file, syntax);
-  if (paths.program_folder.empty()) return std::string(texts::kProgramPathUnreadable.cp932);
+  if (paths.program_folder.bytes().empty()) return std::string(texts::kProgramPathUnreadable.cp932);
   // ExportPath is the longest working path.
-  if (paths.export_path.size() > kMaxPathBytes) {
-    return FailureMessage(ExportPathTooLong(paths.export_path.size()));
+  if (paths.export_path.bytes().size() > kMaxPathBytes) {
+    return FailureMessage(ExportPathTooLong(paths.export_path.bytes().size()));
   }
   return std::nullopt;
 }

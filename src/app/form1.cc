@@ -73,17 +73,17 @@ void TForm1::FormCreate() {
   // closes no file.
   LineTable table;
   const WorkingPaths paths = MakeWorkingPaths(program_file_, syntax_);
-  OpenDialog1.InitialDir = InitialFolder(paths.export_folder, syntax_);
+  OpenDialog1.InitialDir = InitialFolder(paths.export_folder.bytes(), syntax_);
   SetTop(-200);
   SetLeft(-250);
   if (!OpenDialog1.Execute(toolkit_)) {
     // Cancel: the export file of an earlier run goes; whether there was one does not matter.
-    file_system_.Delete(Path(paths.export_path));
+    file_system_.Delete(paths.export_path);
     Timer1.Enabled = true;
     return;
   }
   const Path source_path = OpenDialog1.FileName;
-  ConvertCsvFile(file_system_, source_path, Path(paths.export_path), syntax_, table);
+  ConvertCsvFile(file_system_, source_path, paths.export_path, syntax_, table);
 }
 
 void TForm1::Timer1Timer() { Close(); }

@@ -3,11 +3,11 @@
 namespace csv2kvn {
 
 WorkingPaths MakeWorkingPaths(std::string_view program_file, const PathSyntax& syntax) {
-  WorkingPaths paths;
-  paths.program_folder = std::string(FolderPart(program_file, syntax));
-  paths.export_folder = paths.program_folder + std::string(kExportFolderName) + syntax.separator;
-  paths.export_path = paths.export_folder + std::string(kExportFileName);
-  return paths;
+  const std::string program_folder(FolderPart(program_file, syntax));
+  const std::string export_folder =
+      program_folder + std::string(kExportFolderName) + syntax.separator;
+  const std::string export_path = export_folder + std::string(kExportFileName);
+  return {Path(program_folder), Path(export_folder), Path(export_path)};
 }
 
 std::string InitialFolder(std::string_view folder, const PathSyntax& syntax) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path.h"
 #include "platform/path_syntax.h"
 
 namespace csv2kvn {
@@ -11,11 +12,11 @@ namespace csv2kvn {
 inline constexpr std::string_view kExportFolderName = "kelvane";
 inline constexpr std::string_view kExportFileName = "temp.kvn";
 
-/// ProgramFolder, ExportFolder and ExportPath, in the file system's bytes.
+/// ProgramFolder, ExportFolder and ExportPath, each a path whose bytes are the file system's.
 struct WorkingPaths {
-  std::string program_folder;  // the folder part of the program file's path, with its delimiter
-  std::string export_folder;   // program_folder + "kelvane" + separator
-  std::string export_path;     // program_folder + "kelvane" + separator + "temp.kvn"
+  Path program_folder;  // the folder part of the program file's path, with its delimiter
+  Path export_folder;   // program_folder + "kelvane" + separator
+  Path export_path;     // program_folder + "kelvane" + separator + "temp.kvn"
 };
 
 /// The working paths beside the program file at `program_file`.
