@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<ModelLimitFailure> refusal;
   try {
     LineTable table(kLimits);
-    ConvertCsvFile(fs, kSource, kExport, kPosixSyntax, table);
+    ConvertCsvFile(fs, Path(kSource), Path(kExport), kPosixSyntax, table);
   } catch (const IoFailure& failure) {
     io_failure = failure;
   } catch (const ModelLimitFailure& failure) {

@@ -163,7 +163,7 @@ void CheckLoadLines(const std::string& bytes, std::uint8_t mode,
   files.size_hint = hints[(mode >> 4) & 3];
   LineTable table;
   try {
-    LoadLines(fs, "in.csv", table, csv2kvn::testing::SharedWorkers());
+    LoadLines(fs, Path("in.csv"), table, csv2kvn::testing::SharedWorkers());
   } catch (const ModelLimitFailure& failure) {
     FUZZ_CHECK(load_refusal && SameRefusal(failure, *load_refusal));
     FUZZ_CHECK(files.open_files() == 0);

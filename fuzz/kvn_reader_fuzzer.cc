@@ -29,7 +29,7 @@ struct File {
   File(const std::string& bytes, std::size_t max_read) {
     files.files["f"] = bytes;
     fs.max_read_size = max_read;
-    fs.OpenForReading("f", &handle);
+    fs.OpenForReading(Path("f"), &handle);
   }
   FakeFileSystem files;
   FaultInjectingFileSystem fs{files};
