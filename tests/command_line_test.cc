@@ -17,6 +17,15 @@ std::vector<Path> Paths(const std::vector<std::string>& words) {
   return std::vector<Path>(words.begin(), words.end());
 }
 
+// Operands as the command line reads them: "-" is a standard stream, every other word a path.
+std::vector<Path> Operands(const std::vector<std::string>& words) {
+  std::vector<Path> operands;
+  for (const std::string& word : words) {
+    operands.push_back(word == "-" ? Path::StandardStream() : Path(word));
+  }
+  return operands;
+}
+
 using Options = std::vector<std::pair<std::string, std::string>>;
 
 struct Case {
@@ -52,6 +61,9 @@ TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
       // "--" ends the options; "-" is an operand.
       {"batch", {"--", "-v", "out.kvn"}, "", {}, {"-v", "out.kvn"}},
       {"batch", {"-", "-"}, "", {}, {"-", "-"}},
+      {"batch", {"./-", "-"}, "", {}, {"./-", "-"}},
+      // An option's value "-" is its bytes, no standard stream.
+      {"batch", {"--into", "-", "a.csv"}, "", {{"--into", "-"}}, {"a.csv"}},
       {"diff", {"--", "--help", "-"}, "", {}, {"--help", "-"}},
       // Help stands alone: the operands are not asked for.
       {"check", {"--help"}, "", {{"--help", ""}}, {}},
@@ -123,7 +135,7 @@ TEST(CommandLineTest, BothToolsReadEveryFormAndSayEveryMistakeAlike) {
     EXPECT_EQ(mistake.value_or(""), c.mistake);
     if (!c.mistake.empty()) continue;
     EXPECT_EQ(line.options, c.options);
-    EXPECT_EQ(line.operands, Paths(c.operands));
+    EXPECT_EQ(line.operands, Operands(c.operands));
   }
 }
 

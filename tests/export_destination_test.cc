@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kDefault = "app/kelvane/temp.kvn";
 
+// A path as the command line gives it: "-" is a standard stream.
+Path Given(const std::string& word) { return word == "-" ? Path::StandardStream() : Path(word); }
+
 struct Files : FakeFileSystem {
   Files() {
     folders = {"d", "d/x", "app", "app/kelvane", "d/out"};
@@ -41,7 +44,7 @@ TEST(ExportDestinationTest, EachNamedPathStandsForItsKind) {
   for (const Case& test : cases) {
     Files files;
     const std::optional<Path> named =
-        test.named ? std::optional<Path>(Path(*test.named)) : std::nullopt;
+        test.named ? std::optional<Path>(Given(*test.named)) : std::nullopt;
     const Destination destination = ChooseDestination(files, named, Path(kDefault));
     EXPECT_EQ(destination.kind, test.kind) << test.named.value_or("(none)");
     EXPECT_EQ(destination.path.bytes(), test.path) << test.named.value_or("(none)");
@@ -67,7 +70,7 @@ TEST(ExportDestinationTest, TheSourceIsRecognisedInEverySpelling) {
     files.standard_input = "d/a.csv";  // as in `csv2kvn-batch - EXPORT < d/a.csv`
     const Destination destination =
         ChooseDestination(files, Path(test.export_path), Path(kDefault));
-    EXPECT_EQ(IsTheSource(files, Path(test.source), destination), test.same)
+    EXPECT_EQ(IsTheSource(files, Given(test.source), destination), test.same)
         << test.source << " -> " << test.export_path;
   }
 }
@@ -122,7 +125,7 @@ TEST(ExportDestinationTest, OnlyAnExportIsReplaced) {
     files.files[kDefault] = "a CSV file, say";
     if (test.content) files.files[*test.named] = *test.content;
     const std::optional<Path> named =
-        test.named ? std::optional<Path>(Path(*test.named)) : std::nullopt;
+        test.named ? std::optional<Path>(Given(*test.named)) : std::nullopt;
     const Destination destination = ChooseDestination(files, named, Path(kDefault));
     const std::string label =
         test.named.value_or("(none)") + " holding " + test.content.value_or("(as it is)");
@@ -153,7 +156,21 @@ TEST(ExportDestinationTest, AnUnreadableFileIsNotTakenForAnExport) {
 TEST(ExportDestinationTest, StandardOutputIsNeverTheSource) {
   Files files;
   files.standard_input = "d/a.csv";
-  EXPECT_FALSE(IsTheSource(files, Path("-"), ChooseDestination(files, Path("-"), Path(kDefault))));
+  const Path standard = Path::StandardStream();
+  EXPECT_FALSE(IsTheSource(files, standard, ChooseDestination(files, standard, Path(kDefault))));
+}
+
+// A file that happens to be called "-" is a file like any other: only the command line's
+// standard stream stands for standard input and output.
+TEST(ExportDestinationTest, AFileCalledDashIsNoStandardStream) {
+  Files files;
+  files.standard_input = "d/a.csv";
+  files.files["-"] = "";
+  const Destination destination = ChooseDestination(files, Path("-"), Path(kDefault));
+  EXPECT_EQ(destination.kind, Destination::Kind::kReplace);
+  EXPECT_EQ(destination.path, Path("-"));
+  EXPECT_FALSE(IsTheSource(files, Path::StandardStream(), destination));
+  EXPECT_TRUE(IsTheSource(files, Path("-"), destination));
 }
 
 }  // namespace

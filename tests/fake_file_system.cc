@@ -87,8 +87,8 @@ std::size_t FakeFileSystem::BytesHeld() const {
   return held;
 }
 
-std::string FakeFileSystem::Resolve(const std::string& given, std::string* foreign) const {
-  std::string path = given == "-" && standard_input ? *standard_input : given;
+std::string FakeFileSystem::Resolve(const Path& given, std::string* foreign) const {
+  std::string path = given.is_standard_stream() && standard_input ? *standard_input : given.bytes();
   for (int hops = 0; hops < 40; ++hops) {
     // One spelling: no empty part, no ".", and ".." takes the part before it.
     std::vector<std::string> parts;
@@ -114,7 +114,7 @@ std::string FakeFileSystem::Resolve(const std::string& given, std::string* forei
 }
 
 ErrorCode FakeFileSystem::Identify(const Path& given, FileIdentity* identity) {
-  const std::string path = Resolve(given.bytes());
+  const std::string path = Resolve(given);
   if (files.count(path) == 0 && streams.count(path) == 0 && folders.count(path) == 0) {
     return FolderExists(path) ? error::kFileNotFound : error::kPathNotFound;
   }
@@ -125,7 +125,7 @@ ErrorCode FakeFileSystem::Identify(const Path& given, FileIdentity* identity) {
 
 ErrorCode FakeFileSystem::InspectExportTarget(const Path& given, ExportTarget* target) {
   std::string foreign;
-  const std::string path = Resolve(given.bytes(), &foreign);
+  const std::string path = Resolve(given, &foreign);
   if (!foreign.empty()) {
     *target = {ExportTarget::Kind::kForeignLink, Path(foreign), foreign_links.at(foreign)};
   } else if (folders.count(path) > 0) {
@@ -139,7 +139,7 @@ ErrorCode FakeFileSystem::InspectExportTarget(const Path& given, ExportTarget* t
 }
 
 ErrorCode FakeFileSystem::OpenStream(const Path& given, FileHandle* file) {
-  const std::string path = Resolve(given.bytes());
+  const std::string path = Resolve(given);
   if (streams.count(path) == 0) return error::kFileNotFound;
   *file = next_handle_++;
   open_[*file] = {path, 0, true};
@@ -167,7 +167,7 @@ ErrorCode FakeFileSystem::SetLength(FileHandle file, std::uint64_t size) {
 
 ErrorCode FakeFileSystem::OpenForReading(const Path& given, FileHandle* file) {
   const std::string& path =
-      given.bytes() == "-" && standard_input ? *standard_input : given.bytes();
+      given.is_standard_stream() && standard_input ? *standard_input : given.bytes();
   if (!FolderExists(path)) return error::kPathNotFound;
   if (files.count(path) == 0) return error::kFileNotFound;
   if (held_open.count(path) > 0) return error::kSharingViolation;

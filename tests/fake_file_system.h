@@ -36,7 +36,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> links;
   /// The links of `links` that another user owns, with the owner's name.
   std::map<std::string, std::string> foreign_links;
-  /// The file that the path "-" (standard input) reads, if any.
+  /// The file that Path::StandardStream() (standard input) reads, if any.
   std::optional<std::string> standard_input;
   /// Streams (FIFOs, devices) by path, with what was written to them.
   std::map<std::string, std::string> streams;
@@ -79,7 +79,7 @@ class FakeFileSystem : public FileSystem {
 
   /// `path` in its one spelling, links followed; the first foreign link on the way, if any,
   /// goes to *foreign.
-  std::string Resolve(const std::string& path, std::string* foreign = nullptr) const;
+  std::string Resolve(const Path& path, std::string* foreign = nullptr) const;
 
  private:
   struct OpenFile {

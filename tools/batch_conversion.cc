@@ -60,7 +60,7 @@ void WarnAbout(const Path& source, const std::vector<InputWarning>& warnings, La
 // bytes: a regular file (a pipe's writer is gone by now, and a device gives other bytes).
 std::string HeadOf(FileSystem& file_system, const Path& source) {
   FileIdentity identity;
-  if (IsStandardStream(source) || file_system.Identify(source, &identity) != error::kSuccess ||
+  if (source.is_standard_stream() || file_system.Identify(source, &identity) != error::kSuccess ||
       !identity.regular) {
     return {};
   }
@@ -79,8 +79,9 @@ std::string HeadOf(FileSystem& file_system, const Path& source) {
 bool IsNamedStream(FileSystem& file_system, const Path& source) {
   FileIdentity identity;
   ExportTarget target;
-  return !IsStandardStream(source) && file_system.Identify(source, &identity) == error::kSuccess &&
-         !identity.regular && file_system.InspectExportTarget(source, &target) == error::kSuccess &&
+  return !source.is_standard_stream() &&
+         file_system.Identify(source, &identity) == error::kSuccess && !identity.regular &&
+         file_system.InspectExportTarget(source, &target) == error::kSuccess &&
          target.kind == ExportTarget::Kind::kStream;
 }
 

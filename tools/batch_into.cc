@@ -49,7 +49,7 @@ std::vector<std::optional<Job>> PlanInto(const Invocation& invocation, Language 
     const Path& source = invocation.sources[i];
     Job job{.source = source, .export_path = std::nullopt, .options = invocation.options};
     std::string stem;
-    if (IsStandardStream(source)) {
+    if (source.is_standard_stream()) {
       if (!invocation.stem_name) {
         (*outcomes)[i] = Failed(Say(texts::kStandardInputUnnamed, language));
         continue;

@@ -9,7 +9,6 @@
 #include "command_line.h"
 #include "job/conversion.h"
 #include "platform/path.h"
-#include "platform/standard_input.h"  // kStandardStream
 #include "platform/user_language.h"
 
 namespace csv2kvn {

@@ -25,7 +25,8 @@ int Run(const std::vector<Path>& args, FileSystem& file_system, const Conversion
   const RunContext run{file_system, invocation, limits, language, ProgramFilePath()};
   if (invocation.into) return RunInto(run);
   // An export's bytes are no text: a terminal would take its control bytes as commands.
-  if (invocation.export_path && IsStandardStream(*invocation.export_path) && IsTerminal(stdout)) {
+  if (invocation.export_path && invocation.export_path->is_standard_stream() &&
+      IsTerminal(stdout)) {
     return ReportUsageError("csv2kvn-batch", Say(texts::kExportToTerminal, language), language);
   }
   const Outcome outcome =

@@ -163,13 +163,16 @@ std::optional<std::string> ReadOptions(GetoptArguments& args, const CommandSpec&
   }
 }
 
-// The operands left after the options (from optind on), as the system gave them.
+// The operands left after the options (from optind on), as the system gave them; the word
+// "-" is a standard stream.
 void CollectOperands(const GetoptArguments& args, const std::vector<Path>& given,
                      CommandLine* out) {
   for (int i = optind; i < args.Count(); ++i) {
     const char* word = args.argv[static_cast<std::size_t>(i)];
     for (std::size_t k = 1; k < args.words.size(); ++k) {
-      if (args.words[k].data() == word) out->operands.push_back(given[k - 1]);
+      if (args.words[k].data() != word) continue;
+      out->operands.push_back(args.words[k] == kStandardStreamName ? Path::StandardStream()
+                                                                   : given[k - 1]);
     }
   }
 }

@@ -55,7 +55,8 @@ struct CommandSpec {
 std::string OptionsHelp(std::span<const OptionSpec> options);
 
 /// What a command line gave: each option by its long name, with its value ("" for none, else
-/// its bytes), in the order given; and the operands, as the system gave them (paths).
+/// its bytes), in the order given; and the operands, as the system gave them (paths), "-" as
+/// Path::StandardStream().
 struct CommandLine {
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<Path> operands;

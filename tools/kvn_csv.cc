@@ -114,7 +114,7 @@ int RunCsv(const Arguments& args) {
       reopen);
   const ErrorCode written = sink.Finish();
   if (written != error::kSuccess) {
-    Tell(DescribeFailure(IoFailure(written, FileOperation::kWrite, Path(kStandardStream)),
+    Tell(DescribeFailure(IoFailure(written, FileOperation::kWrite, Path::StandardStream()),
                          language));
     return kExitFailure;
   }

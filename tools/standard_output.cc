@@ -10,7 +10,7 @@ namespace csv2kvn {
 std::string CloseStandardOutput(Language language) {
   const ErrorCode lost = FinishStandardOutput();
   if (lost == error::kSuccess) return {};
-  return DescribeFailure(IoFailure(lost, FileOperation::kWrite, Path(kStandardStream)), language);
+  return DescribeFailure(IoFailure(lost, FileOperation::kWrite, Path::StandardStream()), language);
 }
 
 }  // namespace csv2kvn

@@ -27,7 +27,7 @@ void LoadSource(FileSystem& file_system, const Path& source, const ConversionOpt
 // page), and standard input by nothing.
 std::string StemOf(const Path& source, const PathSyntax& syntax, const ConversionOptions& options) {
   if (options.source_stem) return *options.source_stem;
-  if (IsStandardStream(source)) return {};
+  if (source.is_standard_stream()) return {};
   return std::string(SourceStem(FileNameToCp932(FileNamePart(source.bytes(), syntax))));
 }
 

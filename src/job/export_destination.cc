@@ -35,7 +35,7 @@ bool BeginsAsAnExport(std::string_view head, const ContentMark& mark) {
 Destination ChooseDestination(FileSystem& file_system, const std::optional<Path>& named,
                               const Path& default_path) {
   if (!named) return {Destination::Kind::kReplace, default_path, true};
-  if (IsStandardStream(*named)) return {Destination::Kind::kStandardOutput, *named};
+  if (named->is_standard_stream()) return {Destination::Kind::kStandardOutput, *named};
   ExportTarget target;
   CheckIo(file_system.InspectExportTarget(*named, &target), FileOperation::kCreate, *named);
   if (target.kind == ExportTarget::Kind::kForeignLink) {

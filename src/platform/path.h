@@ -19,6 +19,9 @@ using NativeChar = char;
 /// A name as the system's file functions take it.
 using NativeName = std::basic_string<NativeChar>;
 
+/// The command-line word for a standard stream, and the bytes Path::StandardStream() shows.
+inline constexpr std::string_view kStandardStreamName = "-";
+
 class Path {
  public:
   Path() = default;
@@ -31,6 +34,14 @@ class Path {
 
   /// A path as the system gave it (the wide command line, a dialog's wide result).
   static Path FromNative(NativeName native);
+  /// Standard input where a file is read, standard output where one is written: what the
+  /// command-line tools' operand "-" stands for. Its bytes are "-", as messages show it; it
+  /// equals no path that names a file, not even one called "-".
+  static Path StandardStream() {
+    Path path{std::string(kStandardStreamName)};
+    path.standard_stream_ = true;
+    return path;
+  }
 
   /// The program's bytes: on Windows the ANSI form, one "?" for each character it lacks.
   const std::string& bytes() const { return bytes_; }
@@ -39,13 +50,18 @@ class Path {
   /// True when bytes() hold every character of the name, so that they name the same file.
   bool whole() const { return whole_; }
   bool empty() const { return native_.empty(); }
+  /// True for StandardStream() alone.
+  bool is_standard_stream() const { return standard_stream_; }
 
-  friend bool operator==(const Path& a, const Path& b) { return a.native_ == b.native_; }
+  friend bool operator==(const Path& a, const Path& b) {
+    return a.native_ == b.native_ && a.standard_stream_ == b.standard_stream_;
+  }
 
  private:
   std::string bytes_;
   NativeName native_;
   bool whole_ = true;
+  bool standard_stream_ = false;
 };
 
 /// A path's bytes, or any word a user gave, as every message shows it: EscapeName in the

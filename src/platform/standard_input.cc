@@ -9,13 +9,13 @@ namespace {
 constexpr FileHandle kStandardInput = -2;
 constexpr FileHandle kStandardOutput = -3;
 
-// Standard input and output for the path "-".
+// Standard input and output for Path::StandardStream().
 class StandardStreamsFileSystem : public FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
 
   ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
-    if (!IsStandardStream(path)) return target().OpenForReading(path, file);
+    if (!path.is_standard_stream()) return target().OpenForReading(path, file);
     ReadStandardInputUnchanged();
     *file = kStandardInput;
     return error::kSuccess;
@@ -31,7 +31,7 @@ class StandardStreamsFileSystem : public FileSystemWrapper {
     return file == kStandardInput ? nullptr : target().MapForReading(file);
   }
   ErrorCode OpenStream(const Path& path, FileHandle* file) override {
-    if (!IsStandardStream(path)) return target().OpenStream(path, file);
+    if (!path.is_standard_stream()) return target().OpenStream(path, file);
     *file = kStandardOutput;
     return error::kSuccess;
   }
@@ -47,8 +47,8 @@ class StandardStreamsFileSystem : public FileSystemWrapper {
     return IsStandard(file) ? error::kSuccess : target().Close(file);
   }
   ErrorCode Identify(const Path& path, FileIdentity* identity) override {
-    return IsStandardStream(path) ? IdentifyStandardInput(identity)
-                                  : target().Identify(path, identity);
+    return path.is_standard_stream() ? IdentifyStandardInput(identity)
+                                     : target().Identify(path, identity);
   }
 
  private:

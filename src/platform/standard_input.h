@@ -1,21 +1,13 @@
-// Standard input and output as files, for the command-line tools' path "-".
+// Standard input and output as files, for the command-line tools' Path::StandardStream().
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "platform/file_system.h"
 
 namespace csv2kvn {
 
-/// "-", the path of a standard stream on the command line: standard input where a file is
-/// read, standard output where one is written.
-inline constexpr std::string_view kStandardStream = "-";
-
-/// True for the path "-".
-inline bool IsStandardStream(const Path& path) { return path.bytes() == kStandardStream; }
-
-/// `target` with the path "-" opening standard input in OpenForReading, read unchanged
+/// `target` with Path::StandardStream() opening standard input in OpenForReading, read unchanged
 /// (binary mode on Windows), and naming its file in Identify (so that a conversion of standard
 /// input never replaces the file it comes from); and opening standard output in OpenStream,
 /// written unchanged through WriteStandardOutput (standard_output.h), closed once at the end
