@@ -76,6 +76,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth l
 # own Japanese texts, which the tools give after their reasons.
 LOCALE_PACKAGES=(locales libc-l10n)
 
+# scripts/check-format: the layout of the C++ files, and git to list them.
+FORMAT_PACKAGES=(clang-format git)
+
 # scripts/fuzz-coverage: the fuzz targets built for coverage, and LLVM's profile tools.
 COVERAGE_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 
