@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "csv/line_loader.h"
-#include "line_ends_reference.h"
 #include "fuzz_check.h"
 #include "job/input_checks.h"
+#include "line_ends_reference.h"
 #include "platform/text.h"
 
 namespace csv2kvn {

@@ -321,7 +321,8 @@ TEST(CsvRoundTripTest, EveryCsvThatMeasuresOtherwiseIsTold) {
     EXPECT_TRUE(otherwise ? told || back.outcome.guessed || back.outcome.inferred : !told)
         << (told ? "told " : "untold ") << ::testing::PrintToString(csv) << " gives back "
         << ::testing::PrintToString(back.csv) << ", measured " << ::testing::PrintToString(original)
-        << " then " << ::testing::PrintToString(again) << (back.outcome.guessed ? " (guessed)" : "");
+        << " then " << ::testing::PrintToString(again)
+        << (back.outcome.guessed ? " (guessed)" : "");
   }
 }
 

@@ -59,11 +59,11 @@ TEST(ExportDestinationTest, TheSourceIsRecognisedInEverySpelling) {
     bool same;
   };
   const Case cases[] = {
-      {"d/a.csv", "d/a.csv", true},      {"d/a.csv", "d/./a.csv", true},
-      {"d/a.csv", "d//a.csv", true},     {"d/a.csv", "d/x/../a.csv", true},
-      {"d/a.csv", "d/l.csv", true},      {"d/l.csv", "d/a.csv", true},
-      {"-", "d/a.csv", true},            {"d/a.csv", "d/b.csv", false},
-      {"-", "d/b.csv", false},           {"d/a.csv", "d/missing.kvn", false},
+      {"d/a.csv", "d/a.csv", true},  {"d/a.csv", "d/./a.csv", true},
+      {"d/a.csv", "d//a.csv", true}, {"d/a.csv", "d/x/../a.csv", true},
+      {"d/a.csv", "d/l.csv", true},  {"d/l.csv", "d/a.csv", true},
+      {"-", "d/a.csv", true},        {"d/a.csv", "d/b.csv", false},
+      {"-", "d/b.csv", false},       {"d/a.csv", "d/missing.kvn", false},
   };
   for (const Case& test : cases) {
     Files files;

@@ -77,7 +77,8 @@ ErrorCode FaultInjectingFileSystem::OpenForReading(const Path& path, FileHandle*
   return target().OpenForReading(path, file);
 }
 
-ErrorCode FaultInjectingFileSystem::CreateReplacement(const Path& path, Path* temp_path, FileHandle* file) {
+ErrorCode FaultInjectingFileSystem::CreateReplacement(const Path& path, Path* temp_path,
+                                                      FileHandle* file) {
   if (ErrorCode code = Begin(FsOp::kCreateReplacement)) return code;
   return target().CreateReplacement(path, temp_path, file);
 }

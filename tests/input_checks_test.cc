@@ -104,9 +104,8 @@ std::string ChangedPieces(const InputTransform& transform, const std::vector<std
       change.Change(pieces[i], i + 1 == pieces.size(), &out);
     }
   } catch (const InputEncodingFailure& failure) {
-    return "refused at " + std::to_string(failure.line()) + ":" +
-           std::to_string(failure.column()) + " U+" + std::to_string(failure.character()) +
-           " byte " + std::to_string(failure.byte());
+    return "refused at " + std::to_string(failure.line()) + ":" + std::to_string(failure.column()) +
+           " U+" + std::to_string(failure.character()) + " byte " + std::to_string(failure.byte());
   }
   return out;
 }
@@ -117,16 +116,16 @@ TEST(InputChecksTest, AnInputChangedPieceByPieceIsChangedAsAWhole) {
   const std::string bom = "\xef\xbb\xbf";
   const std::string inputs[] = {
       bom + "a,\xef\xbd\xb1\xe3\x81\x82\r\nb\nc\r\n",  // ｱあ, lines ended three ways
-      bom + bom + "a",                   // a second mark is a character without a form
-      "a\xef\xbb\xbf\n",                 // so is one inside the file
-      "\xef\xbb\xbf",                      // the mark alone
+      bom + bom + "a",                    // a second mark is a character without a form
+      "a\xef\xbb\xbf\n",                  // so is one inside the file
+      "\xef\xbb\xbf",                     // the mark alone
       "x\r\n\xc3\xa9\xe2\x82\xac\n\n\r",  // éE and empty lines
-      "ab\r\n\xea\xb0\x80z",            // Hangul, which code page 932 lacks
-      "ab\n\xe3\x81",                      // a character cut by the end of the file
+      "ab\r\n\xea\xb0\x80z",              // Hangul, which code page 932 lacks
+      "ab\n\xe3\x81",                     // a character cut by the end of the file
       "ab\n\xe3\x41\x81",                 // a lead byte without its continuation
-      "a\xe3\x1a\xff",                     // 0x1A ends the input inside a character
-      "\xf0\x9f\x93\x8a\r\n",              // beyond the Basic Multilingual Plane
-      "a\x1a\xff\n\n",                     // nothing after 0x1A is changed or refused
+      "a\xe3\x1a\xff",                    // 0x1A ends the input inside a character
+      "\xf0\x9f\x93\x8a\r\n",             // beyond the Basic Multilingual Plane
+      "a\x1a\xff\n\n",                    // nothing after 0x1A is changed or refused
       "\n\n\r\n\r\r\n\n",
   };
   for (const bool from_utf8 : {false, true}) {
@@ -139,8 +138,8 @@ TEST(InputChecksTest, AnInputChangedPieceByPieceIsChangedAsAWhole) {
         // Every cut into two and three pieces, and one byte at a time.
         for (std::size_t i = 0; i <= input.size(); ++i) {
           for (std::size_t j = i; j <= input.size(); ++j) {
-            EXPECT_EQ(ChangedPieces(transform, {input.substr(0, i), input.substr(i, j - i),
-                                                input.substr(j)}),
+            EXPECT_EQ(ChangedPieces(transform,
+                                    {input.substr(0, i), input.substr(i, j - i), input.substr(j)}),
                       whole)
                 << Spelled(input) << " cut at " << i << ", " << j << (from_utf8 ? " utf-8" : "")
                 << (lf_ends_lines ? " any" : "");

@@ -48,9 +48,10 @@ bool TForm1::Load(std::string* reason) {
       .caption = std::string(kStoredForm1.caption),
       .font_name = std::string(kStoredForm1.font_name),
       .font_height = kStoredForm1.font_height,
-      .on_close = [form = std::weak_ptr<TForm1*>(self_)] {
-        if (const auto self = form.lock()) (*self)->Close();
-      },
+      .on_close =
+          [form = std::weak_ptr<TForm1*>(self_)] {
+            if (const auto self = form.lock()) (*self)->Close();
+          },
   };
   if (!toolkit_.CreateWindow(properties, reason)) return false;
   // The timer counts from here, while the window is still loading: its first period may run

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "format/csv_bytes.h"
 #include "csv/line_commas.h"
 #include "csv/vector_unit.h"
+#include "format/csv_bytes.h"
 
 namespace csv2kvn {
 

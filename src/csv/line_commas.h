@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "format/csv_bytes.h"
 #include "csv/vector_unit.h"
+#include "format/csv_bytes.h"
 
 namespace csv2kvn {
 

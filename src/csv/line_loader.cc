@@ -7,10 +7,10 @@
 #include <new>
 #include <vector>
 
-#include "format/csv_bytes.h"
 #include "csv/line_ranges.h"
 #include "csv/model_limits.h"
 #include "csv/vector_unit.h"
+#include "format/csv_bytes.h"
 #include "platform/failure.h"
 
 namespace csv2kvn {

@@ -6,8 +6,8 @@
 
 #include "csv/field_splitter.h"
 #include "csv/vector_unit.h"
-#include "format/kvn_format.h"
 #include "export/vector_cell.h"
+#include "format/kvn_format.h"
 
 namespace csv2kvn {
 

@@ -7,8 +7,8 @@
 
 #include "csv/line_ranges.h"
 #include "export/cell_format.h"
-#include "format/kvn_format.h"
 #include "export/record.h"
+#include "format/kvn_format.h"
 #include "platform/replacement_file.h"
 
 namespace csv2kvn {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "format/csv_bytes.h"
 #include "csv/model_limits.h"
+#include "format/csv_bytes.h"
 #include "platform/text.h"
 
 namespace csv2kvn {

@@ -27,7 +27,15 @@ class Failure : public std::exception {
 /// The file operations whose failures a conversion reports. kOverwrite is a write of the export
 /// in place that failed after it had overwritten bytes of the earlier export, which is gone.
 enum class FileOperation {
-  kOpen, kRead, kClose, kCreate, kWrite, kSync, kRename, kDelete, kOverwrite
+  kOpen,
+  kRead,
+  kClose,
+  kCreate,
+  kWrite,
+  kSync,
+  kRename,
+  kDelete,
+  kOverwrite
 };
 
 /// The I/O failure: a file operation on `path` failed with the system's `code`.

@@ -40,9 +40,9 @@ struct FileIdentity {
 /// inspected this way: a link planted there is replaced, not followed.
 struct ExportTarget {
   enum class Kind {
-    kFile,    // a regular file, or none yet: replaced whole, atomically, in its own folder
-    kStream,  // a FIFO, a character device or a terminal: written straight through
-    kFolder,  // refused
+    kFile,         // a regular file, or none yet: replaced whole, atomically, in its own folder
+    kStream,       // a FIFO, a character device or a terminal: written straight through
+    kFolder,       // refused
     kForeignLink,  // a symbolic link of another user on the way: refused, never followed
   };
   Kind kind = Kind::kFile;
@@ -91,11 +91,12 @@ class FileSystem {
   /// Its name goes to *temp_path; RenameOver later moves it into place. On POSIX the folder is
   /// walked once, a link on the way followed by the rule of InspectExportTarget, and held: the
   /// move, the folder's sync, the sweep and the deletion of the temporary file all happen in
-  /// that folder, whatever is renamed or linked on its path meanwhile. Where the earlier file may be written but cannot be replaced (a folder
-  /// that makes no new file; a viewer on Windows that lets the file be written but not moved),
-  /// the file at `path` itself is opened for writing at its start, its content kept until it is
-  /// overwritten, and *temp_path is `path`: there is then nothing to move. A file created here
-  /// is removed on an interrupt (interrupts.h) until it is moved or deleted.
+  /// that folder, whatever is renamed or linked on its path meanwhile. Where the earlier file may
+  /// be written but cannot be replaced (a folder that makes no new file; a viewer on Windows that
+  /// lets the file be written but not moved), the file at `path` itself is opened for writing at
+  /// its start, its content kept until it is overwritten, and *temp_path is `path`: there is then
+  /// nothing to move. A file created here is removed on an interrupt (interrupts.h) until it is
+  /// moved or deleted.
   virtual ErrorCode CreateReplacement(const Path& path, Path* temp_path, FileHandle* file) = 0;
 
   /// Makes room on the disk for a file of `size` bytes, keeping its content: afterwards writes

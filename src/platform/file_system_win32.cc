@@ -119,8 +119,8 @@ DWORD ReserveByWriting(HANDLE file, std::uint64_t size) {
 class Win32FileSystem : public FileSystem {
  public:
   ErrorCode OpenForReading(const Path& path, FileHandle* file) override {
-    const HANDLE handle = CreateFileW(path.native().c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(path.native().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
     *file = FromHandle(handle);
     return error::kSuccess;
@@ -289,9 +289,8 @@ class Win32FileSystem : public FileSystem {
       }
       const std::wstring candidate = folder + found.cFileName;
       // Opened for deletion with no sharing: nobody else holds it, and it goes when closed.
-      const HANDLE handle =
-          CreateFileW(candidate.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
       if (handle == INVALID_HANDLE_VALUE) continue;
       if (LooksLikeOurLeftover(handle, mark)) {
         FILE_DISPOSITION_INFO disposition = {};
@@ -344,8 +343,8 @@ class Win32FileSystem : public FileSystem {
   // a second name (a hard link), whose other name would see the write; both access denied.
   static ErrorCode OpenInPlace(const Path& target, Path* temp_path, FileHandle* file) {
     const HANDLE handle =
-        CreateFileW(target.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        CreateFileW(target.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info)) {

@@ -1,7 +1,6 @@
 // Paths on Windows: the ANSI bytes made from the wide name, never the other way round for a
 // name the code page cannot hold.
 #include "platform/path.h"
-
 #include "platform/text.h"
 #include "platform/wide_names_win32.h"
 
@@ -16,8 +15,6 @@ Path Path::FromNative(NativeName native) {
   return path;
 }
 
-std::string ShownName(std::string_view bytes) {
-  return EscapeName(bytes, MessageEncoding::kCp932);
-}
+std::string ShownName(std::string_view bytes) { return EscapeName(bytes, MessageEncoding::kCp932); }
 
 }  // namespace csv2kvn

@@ -37,8 +37,8 @@ std::string WideToAnsi(std::wstring_view wide, bool* whole) {
   const std::wstring units = OneUnitPerCharacter(wide);
   const int size = static_cast<int>(units.size());
   BOOL used_default = FALSE;
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), size,
-                                         nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), size, nullptr,
+                                         0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), size, bytes.data(), length,
                       nullptr, &used_default);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "format/csv_bytes.h"
 #include "export/cell_format.h"
+#include "format/csv_bytes.h"
 
 namespace csv2kvn::readback {
 namespace {

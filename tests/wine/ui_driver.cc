@@ -55,7 +55,9 @@ constexpr char kExportTooLongTail[] =
     "\x83\x6f\x83\x43\x83\x67\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7.";
 // 4月〜6月.csv with WAVE DASH U+301C, which code page 932 lacks (its 〜 is U+FF5E): the title
 // holds "?" for it, cut to the record's 8 bytes as "[4月?6月" is.
-constexpr wchar_t kWaveDashCsv[] = L"4\x6708\x301c" L"6\x6708.csv";
+constexpr wchar_t kWaveDashCsv[] =
+    L"4\x6708\x301c"
+    L"6\x6708.csv";
 constexpr char kWaveDashTitle[] = "[4\x8c\x8e?6\x8c\x8e";
 constexpr char kFruitTitle[] = "[fruit] ";
 
@@ -91,7 +93,9 @@ bool StartWitness(const std::string& driver) {
                             nullptr, nullptr);
   const std::string folder = driver.substr(0, driver.find_last_of('\\') + 1);
   const HMODULE hook = LoadLibraryA((folder + "kvn_show_hook.dll").c_str());
-  const auto proc = hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ShowHook"))) : nullptr;
+  const auto proc =
+      hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ShowHook")))
+           : nullptr;
   return g_witness && proc && SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, 0);
 }
 
@@ -100,10 +104,9 @@ std::optional<RECT> TakeWitness() {
   std::optional<RECT> shown;
   MSG message;
   while (PeekMessageW(&message, g_witness, WM_APP, WM_APP, PM_REMOVE)) {
-    shown = RECT{static_cast<short>(LOWORD(message.wParam)),
-                 static_cast<short>(HIWORD(message.wParam)),
-                 static_cast<short>(LOWORD(message.lParam)),
-                 static_cast<short>(HIWORD(message.lParam))};
+    shown = RECT{
+        static_cast<short>(LOWORD(message.wParam)), static_cast<short>(HIWORD(message.wParam)),
+        static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
   }
   return shown;
 }
@@ -321,8 +324,9 @@ class CaseRun {
         "cannot copy fruit.csv");
     if (case_.wide_csv) {
       const std::wstring wide_csv = Widen(CP_ACP, folder_) + L"\\" + case_.wide_csv;
-      Expect(CopyFileW(Widen(CP_ACP, context_.data + "\\fruit.csv").c_str(), wide_csv.c_str(), TRUE),
-             "cannot copy fruit.csv to a name beyond code page 932");
+      Expect(
+          CopyFileW(Widen(CP_ACP, context_.data + "\\fruit.csv").c_str(), wide_csv.c_str(), TRUE),
+          "cannot copy fruit.csv to a name beyond code page 932");
     }
     if (case_.kelvane) Expect(CreateDirectoryA(export_folder_.c_str(), nullptr), "no kelvane");
     if (case_.earlier_export) std::ofstream(export_path_, std::ios::binary) << kEarlierExport;
@@ -366,9 +370,8 @@ class CaseRun {
     if (case_.action == Action::kCancel) {
       Press(dialog, IDCANCEL);
     } else {
-      const std::wstring typed = case_.wide_csv
-                                     ? Widen(CP_ACP, folder_) + L"\\" + case_.wide_csv
-                                     : Widen(CP_ACP, folder_ + "\\" + case_.typed);
+      const std::wstring typed = case_.wide_csv ? Widen(CP_ACP, folder_) + L"\\" + case_.wide_csv
+                                                : Widen(CP_ACP, folder_ + "\\" + case_.typed);
       DWORD_PTR result;
       SendMessageTimeoutW(GetDlgItem(dialog, kFileNameBoxId), WM_SETTEXT, 0,
                           reinterpret_cast<LPARAM>(typed.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
@@ -594,7 +597,8 @@ bool RunDeepFolderCase(const Context& context) {
   return false;
 }
 
-std::wstring VersionString(const std::vector<char>& info, const wchar_t* block, const wchar_t* key) {
+std::wstring VersionString(const std::vector<char>& info, const wchar_t* block,
+                           const wchar_t* key) {
   void* value = nullptr;
   UINT length = 0;
   const std::wstring query = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + key;
@@ -619,8 +623,8 @@ bool CheckResources(const std::string& program) {
   const std::wstring path = Widen(CP_ACP, program);
   DWORD ignored = 0;
   std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
-  if (info.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()),
-                                           info.data())) {
+  if (info.empty() ||
+      !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data())) {
     expect(false, "no version information");
   } else {
     struct Translation {
@@ -656,7 +660,8 @@ bool CheckResources(const std::string& program) {
   }
   // The manifest: per-monitor DPI awareness, and the system's code page kept.
   const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  const HRSRC manifest = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;  // RT_MANIFEST
+  const HRSRC manifest = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))
+                                : nullptr;  // RT_MANIFEST
   if (!manifest) {
     expect(false, "no manifest");
   } else {
@@ -666,7 +671,8 @@ bool CheckResources(const std::string& program) {
     expect(text.find("supportedOS") != std::string::npos, "the manifest names no Windows version");
     expect(text.find("activeCodePage") == std::string::npos, "the manifest sets a code page");
   }
-  expect(module && FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)), "no icon MAINICON");  // RT_GROUP_ICON
+  expect(module && FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)),
+         "no icon MAINICON");  // RT_GROUP_ICON
   if (module) FreeLibrary(module);
 
   const std::string name = "resources of " + program.substr(program.find_last_of('\\') + 1);
@@ -736,7 +742,8 @@ int main(int argc, char** argv) {
   const std::string build = context.program.substr(0, context.program.find_last_of('\\') + 1);
   const std::vector<std::pair<std::string, std::function<bool()>>> checks = {
       {"deep-program-folder", [&] { return RunDeepFolderCase(context); }},
-      {"resources", [&] {
+      {"resources",
+       [&] {
          bool ok = true;
          for (const char* name : {"csv2kvn.exe", "csv2kvn-batch.exe", "kvn.exe"}) {
            if (name == std::string("kvn.exe") && !Exists(build + name)) continue;
