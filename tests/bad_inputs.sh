@@ -9,6 +9,7 @@ batch="$1"
 mode="${2:-all}"
 kvn="${3:-}"
 export LC_ALL=ja_JP.UTF-8  # messages in Japanese, on stderr in UTF-8
+source "$(dirname "${BASH_SOURCE[0]}")/system_text.sh"
 
 root="$(mktemp -d /tmp/csv2kvn-bad-XXXXXX)"
 trap 'umount "$root/full" 2>/dev/null; rm -rf "$root"' EXIT
@@ -60,7 +61,7 @@ if [ "$mode" = "full-disk" ]; then
   cp "$earlier" "$root/full/kelvane/temp.kvn"
   dd if=/dev/zero of="$root/full/filler" bs=4k 2>/dev/null
   { echo "Name,Qty"; for ((k = 1; k <= 9000; k++)); do echo "item$k,$k"; done; } | sed 's/$/\r/' >"$root/big.csv"
-  expect "full disk" 1 "I/O エラー (コード 112: No space left on device)" "$root/big.csv" "$root/full/kelvane"
+  expect "full disk" 1 "I/O エラー (コード 112: $(system_text ja_JP.UTF-8 28))" "$root/big.csv" "$root/full/kelvane"
 
   # The same where the export can only be written in place: a folder that lets an unprivileged
   # user write its export but make no file. The room is taken before the first byte is
@@ -80,7 +81,7 @@ if [ "$mode" = "full-disk" ]; then
     said="$(cat "$root/stderr")"
     echo "in place on a full disk: status $got: $said"
     [ "$got" -eq 1 ] || fail "in place on a full disk: status $got"
-    [[ "$said" == *"に書き込めません: I/O エラー (コード 112: No space left on device)"* ]] ||
+    [[ "$said" == *"に書き込めません: I/O エラー (コード 112: $(system_text ja_JP.UTF-8 28))"* ]] ||
       fail "in place on a full disk: message '$said'"
     cmp -s "$earlier" "$root/full/shared/temp.kvn" || fail "in place on a full disk: the earlier export changed"
     [ "$(ls -A "$root/full/shared")" = "temp.kvn" ] || fail "in place on a full disk: left $(ls -A "$root/full/shared")"

@@ -9,6 +9,7 @@ kvn=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+source "$(dirname "${BASH_SOURCE[0]}")/system_text.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$(dirname "$0")/export_checks.sh"
@@ -50,10 +51,10 @@ has "$work/err" "cannot create '$work/no-such-folder/temp.kvn': path not found (
   fail "missing export folder: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line: $(cat "$work/err")"
 expect 1 env LC_ALL=ja_JP.UTF-8 "$batch" "$work/nowhere/in.csv" "$work/out.kvn"
-has "$work/err" "'$work/nowhere/in.csv' を開けません: 不正なファイル名です (コード 3: No such file or directory)" ||
+has "$work/err" "'$work/nowhere/in.csv' を開けません: 不正なファイル名です (コード 3: $(system_text ja_JP.UTF-8 2))" ||
   fail "missing source folder, Japanese: $(cat "$work/err")"
 expect 1 env LC_ALL=ja_JP.UTF-8 "$batch" "$data/fruit.csv" "$work/no-such-folder/temp.kvn"
-has "$work/err" "'$work/no-such-folder/temp.kvn' を作成できません: 不正なファイル名です (コード 3: No such file or directory)" ||
+has "$work/err" "'$work/no-such-folder/temp.kvn' を作成できません: 不正なファイル名です (コード 3: $(system_text ja_JP.UTF-8 2))" ||
   fail "missing export folder, Japanese: $(cat "$work/err")"
 
 printf 'a,%0128d\r\n' 0 >"$work/wide.csv"

@@ -7,6 +7,7 @@ data=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+source "$(dirname "${BASH_SOURCE[0]}")/system_text.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -173,7 +174,7 @@ has err "詳しくは 'kvn check --help' を実行してください。"
 expect 1 $ja "$kvn" check "$data/fruit.kvn" "$work/cut.kvn" "$work/none.kvn"
 has out "$data/fruit.kvn: ok"
 has out "$work/cut.kvn: ファイルがバイト位置 900 でレコード 7 (終端) の途中で終わっています: 46 / 118 バイト"
-has err "kvn: '$work/none.kvn' を開けません: ファイルが見つかりません (コード 2: No such file or directory)"
+has err "kvn: '$work/none.kvn' を開けません: ファイルが見つかりません (コード 2: $(system_text ja_JP.UTF-8 2))"
 expect 0 $ja "$kvn" diff "$data/fruit.kvn" "$data/fruit.kvn"
 has out "identical"
 expect 1 $ja "$kvn" diff "$data/fruit.kvn" "$work/cr.kvn"
