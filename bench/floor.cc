@@ -41,7 +41,7 @@ std::size_t Look(std::string_view bytes) {
   return std::memchr(bytes.data(), 0x1A, bytes.size()) ? 1 : 0;
 }
 
-std::size_t ReadWhole(csv2kvn::FileSystem& fs, const std::string& path) {
+std::size_t ReadWhole(csv2kvn::FileSystem& fs, const csv2kvn::Path& path) {
   FileHandle file;
   CheckIo(fs.OpenForReading(path, &file), FileOperation::kOpen, path);
   if (const auto mapped = fs.MapForReading(file)) {
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   const std::uint64_t size = std::strtoull(argv[arg + 2], nullptr, 10);
   try {
     const std::unique_ptr<csv2kvn::FileSystem> real = csv2kvn::MakeRealFileSystem();
-    ReadWhole(*real, source);
+    ReadWhole(*real, csv2kvn::Path(source));
   } catch (const csv2kvn::IoFailure& failure) {
     std::fprintf(stderr, "kvn_bench_floor: reading failed (code %u)\n",
                  static_cast<unsigned>(failure.code()));
