@@ -1,6 +1,7 @@
 #include "csv/column_measure.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -34,13 +35,6 @@ bool IsAscii(std::string_view line) {
   return high < 0x80;
 }
 
-// Adds `line` to the look of the lines measured so far.
-void Look(std::string_view line, TextLook& look) {
-  if (!look.utf8 || IsAscii(line)) return;
-  look.beyond_ascii = true;
-  look.utf8 = LooksLikeUtf8(line);
-}
-
 // The refusal of a field beyond the model, out of line: the measuring of every other field
 // stays a few instructions.
 [[noreturn, gnu::noinline]] void RefuseField(int line_number, int column, std::size_t width) {
@@ -59,70 +53,78 @@ void UpdateColumn(Measurement& measurement, int line_number, int column, std::si
 
 }  // namespace
 
-namespace {
-
-// The measuring of one line, its widths into `measurement`; writes the steps of its comma-ended
-// fields to `steps`, which has room for kMaxColumns, and returns how many.
 std::size_t MeasureLine(std::string_view line, int line_number, Measurement& measurement,
-                        std::uint8_t* steps) {
+                        std::uint8_t* cuts) {
   // Unlike the writing pass, the last byte is never a separator here: the last field is
   // measured raw, with its enclosing double quotes and a trailing comma.
   int column = 1;
-  std::uint8_t* next_step = steps;
+  std::uint8_t* next_cut = cuts;
   const std::size_t rest = CutCommaEndedFields(line, [&](std::size_t width, std::size_t step) {
     UpdateColumn(measurement, line_number, column, width);
     ++column;
-    // A measured field is at most kMaxWidth + 2 bytes, so its step fits a byte.
-    *next_step++ = static_cast<std::uint8_t>(step);
+    *next_cut++ = FieldCut::Make(width, step != width + 1);
   });
   if (rest < line.size()) UpdateColumn(measurement, line_number, column, line.size() - rest);
   if (column > kMaxColumns) throw TooManyColumns(line_number);
   if (column > measurement.field_count) measurement.field_count = column;
-  return static_cast<std::size_t>(next_step - steps);
+  return static_cast<std::size_t>(next_cut - cuts);
 }
-
-}  // namespace
 
 void MeasureLine(std::string_view line, int line_number, Measurement& measurement) {
-  std::uint8_t steps[kMaxColumns];
-  MeasureLine(line, line_number, measurement, steps);
+  std::uint8_t cuts[kMaxColumns];
+  MeasureLine(line, line_number, measurement, cuts);
 }
 
-Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
+void LookAt(std::string_view line, TextLook& look) {
+  if (!look.utf8 || IsAscii(line)) return;
+  look.beyond_ascii = true;
+  look.utf8 = LooksLikeUtf8(line);
+}
+
+Measurement MeasureLines(const LineTable& table, LineWorkers& workers) {
   // Lines measure independently: large files are measured in parts on several cores and the
   // parts merged. A part stops at its first refusal; the earliest part's refusal is the first
   // refused line of the file, as a single pass would find it.
   const int parts = PartsFor(table.ByteSize(), kMeasurePartUnits * table.limits().part_unit);
   std::vector<Measurement> partial(static_cast<std::size_t>(parts));
+  std::vector<FieldCuts::Part> cuts(static_cast<std::size_t>(parts));
   std::vector<std::optional<ModelLimitFailure>> refusals(static_cast<std::size_t>(parts));
-  Measurement measurement;
-  measurement.cuts.Prepare(table.LineCount(), parts);
+  std::vector<char> out_of_memory(static_cast<std::size_t>(parts), 0);
   ForEachLineRange(workers, 1, table.LineCount(), parts, [&](int part, int first, int last) {
     const auto p = static_cast<std::size_t>(part);
-    FieldCuts& cuts = measurement.cuts;
     try {
+      cuts[p].ReserveLines(static_cast<std::size_t>(std::max(0, last - first + 1)));
       for (int k = first; k <= last; ++k) {
-        const std::size_t count =
-            MeasureLine(table.Line(k), k, partial[p], cuts.Room(part, kMaxColumns));
-        cuts.EndLine(k, part, count);
-        Look(table.Line(k), partial[p].look);
+        const std::string_view line = table.Line(k);
+        cuts[p].EndLine(MeasureLine(line, k, partial[p], cuts[p].Room(kMaxColumns)));
+        LookAt(line, partial[p].look);
       }
     } catch (const ModelLimitFailure& failure) {
       refusals[p] = failure;
+    } catch (const std::bad_alloc&) {
+      out_of_memory[p] = 1;  // a worker's part must not throw: told below
     }
   });
+  Measurement measurement;
   for (std::size_t p = 0; p < partial.size(); ++p) {
     if (refusals[p]) throw *refusals[p];
-    measurement.field_count = std::max(measurement.field_count, partial[p].field_count);
-    measurement.look.beyond_ascii |= partial[p].look.beyond_ascii;
-    measurement.look.utf8 &= partial[p].look.utf8;
-    for (int n = 1; n <= kMaxColumns; ++n) {
-      if (partial[p].column_widths[n] > measurement.column_widths[n]) {
-        measurement.column_widths.Set(n, partial[p].column_widths[n]);
-      }
-    }
+    if (out_of_memory[p]) throw std::bad_alloc();
+    measurement.Join(partial[p]);
   }
+  measurement.cuts.Join(std::move(cuts));
   return measurement;
+}
+
+Measurement MeasureColumns(const LineTable& table, LineWorkers& workers) {
+  std::optional<SweptMeasurement> swept = table.TakeSweptMeasurement();
+  if (!swept) return MeasureLines(table, workers);
+  if (swept->refused_line > 0) {
+    // The line is measured again alone, which refuses it as the measuring pass would.
+    Measurement scratch;
+    MeasureLine(table.Line(swept->refused_line), swept->refused_line, scratch);
+    return MeasureLines(table, workers);  // not reached: the sweep refuses no line it takes
+  }
+  return std::move(swept->measurement);
 }
 
 int ComputeRecordLength(const ColumnWidths& column_widths, int field_count) {

@@ -1,4 +1,4 @@
-// Where the measuring pass cut each line into fields, kept for the writing pass.
+// Where the measuring cut each line into fields, kept for the writing pass.
 #pragma once
 
 #include <algorithm>
@@ -11,71 +11,99 @@
 
 namespace csv2kvn {
 
-/// The steps of each line's comma-ended fields as the measuring pass cut them: a step is the
-/// distance from one cut position to the next (the field with its enclosing double quotes and
-/// the comma that ends it). Within the model a step is at most kMaxWidth + 3 bytes. The writing
-/// pass reads the fields from them instead of cutting every line again; what follows the last
-/// step is the line's last field, which the two passes read differently.
+/// One comma-ended field as the measuring cut it, in a byte: the width of its value once
+/// unquoted (0 to kMaxWidth) and whether enclosing double quotes were taken off. The field runs
+/// from its cut position over the value, its comma and, where it was quoted, the two double
+/// quotes: its step to the next cut position.
+struct FieldCut {
+  static std::uint8_t Make(std::size_t width, bool quoted) {
+    return static_cast<std::uint8_t>(width | (quoted ? 0x80u : 0u));
+  }
+  static std::size_t Width(std::uint8_t cut) { return cut & 0x7Fu; }
+  static std::size_t Quoted(std::uint8_t cut) { return cut >> 7; }
+  static std::size_t Step(std::uint8_t cut) { return Width(cut) + 1 + 2 * Quoted(cut); }
+};
+
+/// The cuts (FieldCut) of each line's comma-ended fields as the measuring cut them. The writing
+/// pass reads the values from them instead of cutting every line again; what follows the last
+/// cut is the line's last field, which the two passes read differently.
 class FieldCuts {
  public:
-  using Steps = std::span<const std::uint8_t>;
+  using Cuts = std::span<const std::uint8_t>;
+
+  /// The cuts of the lines of one part of a table, in order, made by one thread.
+  class Part {
+   public:
+    /// Room for `count` more cuts: the cuts of the part's next line go there.
+    std::uint8_t* Room(std::size_t count) {
+      if (capacity_ - size_ < count) {
+        const std::size_t grown = std::max(2 * capacity_, size_ + count);
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+        if (size_ > 0) std::memcpy(larger.get(), bytes_.get(), size_);
+        bytes_ = std::move(larger);
+        capacity_ = grown;
+      }
+      return bytes_.get() + size_;
+    }
+
+    /// The part's next line holds the `count` cuts written to the room.
+    void EndLine(std::size_t count) {
+      lines_.push_back({static_cast<std::uint32_t>(size_), static_cast<std::uint16_t>(count), 0});
+      size_ += count;
+    }
+
+    /// Room for `lines` lines, reserved up front.
+    void ReserveLines(std::size_t lines) { lines_.reserve(lines); }
+
+    /// Room for `lines` lines and `cuts` cuts, reserved up front.
+    void Reserve(std::size_t lines, std::size_t cuts) {
+      ReserveLines(lines);
+      Room(cuts);
+    }
+
+   private:
+    friend class FieldCuts;
+    struct LineCuts {
+      std::uint32_t begin;
+      std::uint16_t count;
+      std::uint8_t part;  // set when the parts are joined
+    };
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<LineCuts> lines_;
+  };
 
   /// True when the cuts of `line_count` lines are held.
   bool Holds(int line_count) const {
     return line_count >= 0 && lines_.size() == static_cast<std::size_t>(line_count);
   }
 
-  /// The steps of line `k`, 1 to the line count.
-  Steps OfLine(int k) const {
-    const LineSteps& line = lines_[static_cast<std::size_t>(k - 1)];
-    return {parts_[line.part].bytes.get() + line.begin, line.count};
+  /// The cuts of line `k`, 1 to the line count.
+  Cuts OfLine(int k) const {
+    const Part::LineCuts& line = lines_[static_cast<std::size_t>(k - 1)];
+    return {parts_[line.part].bytes_.get() + line.begin, line.count};
   }
 
-  /// Room for `line_count` lines cut in `parts` parts, each part filled by one thread.
-  void Prepare(int line_count, int parts) {
-    lines_.assign(static_cast<std::size_t>(line_count), LineSteps{});
-    parts_.clear();
-    parts_.resize(static_cast<std::size_t>(parts));
-  }
-
-  /// Room for `count` more steps at the end of part `part`: the steps of its next line go there.
-  std::uint8_t* Room(int part, std::size_t count) {
-    return parts_[static_cast<std::size_t>(part)].Room(count);
-  }
-
-  /// Line `k` of part `part` holds the `count` steps written to the part's room.
-  void EndLine(int k, int part, std::size_t count) {
-    PartSteps& steps = parts_[static_cast<std::size_t>(part)];
-    lines_[static_cast<std::size_t>(k - 1)] = {static_cast<std::uint32_t>(part),
-                                               static_cast<std::uint32_t>(steps.size),
-                                               static_cast<std::uint32_t>(count)};
-    steps.size += count;
+  /// The lines of `parts` (at most 256), in order, as lines 1, 2 and so on.
+  void Join(std::vector<Part> parts) {
+    parts_ = std::move(parts);
+    std::size_t count = 0;
+    for (const Part& part : parts_) count += part.lines_.size();
+    lines_.clear();
+    lines_.reserve(count);
+    for (std::size_t p = 0; p < parts_.size(); ++p) {
+      for (Part::LineCuts line : parts_[p].lines_) {
+        line.part = static_cast<std::uint8_t>(p);
+        lines_.push_back(line);
+      }
+      parts_[p].lines_ = {};  // the joined index holds them
+    }
   }
 
  private:
-  struct LineSteps {
-    std::uint32_t part;
-    std::uint32_t begin;
-    std::uint32_t count;
-  };
-  // The steps of one part, grown without filling the room first.
-  struct PartSteps {
-    std::uint8_t* Room(std::size_t count) {
-      if (capacity - size < count) {
-        const std::size_t grown = std::max(2 * capacity, size + count);
-        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
-        if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity = grown;
-      }
-      return bytes.get() + size;
-    }
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-  };
-  std::vector<PartSteps> parts_;
-  std::vector<LineSteps> lines_;
+  std::vector<Part> parts_;
+  std::vector<Part::LineCuts> lines_;
 };
 
 }  // namespace csv2kvn

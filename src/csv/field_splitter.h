@@ -1,16 +1,19 @@
-// Cutting lines into comma-separated fields; nothing is decoded. What runs: the measuring pass
-// cuts each line with CutCommaEndedFields, which steps from comma to comma of the line's
-// CommaCursor and keeps each field's step (FieldCuts); the writing pass reads the values from
-// those steps with SplitCutLine, or from CutSteps for a line the measuring pass did not cut. The
+// Cutting lines into comma-separated fields; nothing is decoded. What runs: the measuring cuts
+// each line with CutCommaEndedFields, which steps from comma to comma (of the sweep's masks, or
+// of the line's CommaCursor) and keeps each field's cut (FieldCuts); the writing pass reads the
+// values from those cuts with SplitKeptCuts, or with SplitCutLine over CutSteps for a line the
+// measuring did not cut. The
 // rules in their plain form, one field at a time and by 1-based positions, are the fuzzers'
 // reference (fuzz/reference_model.h); tests/test_util.h states these in the rules' terms.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "csv/field_cuts.h"
 #include "csv/line_commas.h"
 #include "csv/vector_unit.h"
 #include "format/csv_bytes.h"
@@ -19,13 +22,15 @@ namespace csv2kvn {
 
 /// Where a field that begins with a double quote ends, given `first`, the index of the first of
 /// the line's commas from the field on, which no double quote precedes, and `after`, the commas
-/// after it: at the first comma after it that a double quote precedes; else past the line (its
-/// length + 1) when the line's last byte is a double quote; else at `first`. Returns the 0-based
-/// index after the field's end (its comma's index + 1, or the line's length + 1), with `after`
-/// moved past the commas the field holds.
+/// after it (a CommaCursor, or any cursor of the line's commas that reads on when copied): at the
+/// first comma after it that a double quote precedes; else past the line (its length + 1) when the
+/// line's last byte is a double quote; else at `first`. Returns the 0-based index after the field's
+/// end (its comma's index + 1, or the line's length + 1), with `after` moved past the commas the
+/// field holds.
+template <typename Commas>
 CSV2KVN_ALWAYS_INLINE inline std::size_t QuotedFieldEnd(std::string_view line, std::size_t first,
-                                                        CommaCursor& after) {
-  CommaCursor ahead = after;
+                                                        Commas& after) {
+  Commas ahead = after;
   std::size_t closing;
   while (ahead.Next(&closing)) {
     if (line[closing - 1] == kQuote) {
@@ -54,15 +59,16 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
 
 /// The cutting of both passes: calls field(width, step) for each comma-ended field of `line`
 /// in order, with its width once unquoted (UnquotedLength) and its step, the distance to the
-/// next cut position. Returns the cut position at which the rest of the line begins: the first
+/// next cut position. `commas` gives the indexes of the line's commas in order (Next, as
+/// CommaCursor). Returns the cut position at which the rest of the line begins: the first
 /// byte of its last field, or the line's length or more where no last field is left. The line's
 /// last byte never ends a field here; each pass reads the rest by its own rule.
-template <typename Field>
-CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
+template <typename Commas, typename Field>
+CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Commas commas,
+                                                             Field&& field) {
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   // The commas from the cut on: the first lies before the line's end, so the cut does too.
-  CommaCursor commas(line);
   std::size_t cut = 0;
   std::size_t index;
   while (commas.Next(&index)) {
@@ -89,6 +95,12 @@ CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view li
   return cut;
 }
 
+/// CutCommaEndedFields with the line's commas found by a CommaCursor.
+template <typename Field>
+CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
+  return CutCommaEndedFields(line, CommaCursor(line), field);
+}
+
 /// The steps of `line`'s comma-ended fields, of any size: for a line the measuring pass did not
 /// cut.
 inline std::vector<std::size_t> CutSteps(std::string_view line) {
@@ -103,21 +115,13 @@ inline std::string_view CommaEndedValue(const char* field, std::size_t length) {
   return {field + (length - value_length) / 2, value_length};
 }
 
-/// SplitLineForWriting over the steps that CutCommaEndedFields found in `line`: calls
-/// visit(column, value) for each field value in order, with column indexes 1, 2, 3 and so on.
-/// The value is a view into `line`.
-template <typename Steps, typename Visit>
-CSV2KVN_ALWAYS_INLINE inline void SplitCutLine(std::string_view line, const Steps& steps,
-                                               Visit&& visit) {
+/// The end of SplitCutLine: the fields of `line` from cut position `cut` on, after the
+/// comma-ended ones, the next of them column `column`.
+template <typename Visit>
+CSV2KVN_ALWAYS_INLINE inline void SplitLastFields(std::string_view line, std::size_t cut,
+                                                  int column, Visit&& visit) {
   const std::size_t length = line.size();
-  if (length == 0) return;
   const char* bytes = line.data();
-  std::size_t cut = 0;
-  int column = 1;
-  for (const auto step : steps) {
-    visit(column++, CommaEndedValue(bytes + cut, step - std::size_t{1}));
-    cut += step;
-  }
   // A step to the line's end (a quoted field closed by a comma at the last byte) leaves an
   // empty last field; past the end, after a quoted field closed by the last byte, the line is
   // done.
@@ -138,6 +142,40 @@ CSV2KVN_ALWAYS_INLINE inline void SplitCutLine(std::string_view line, const Step
     last = last.size() > 2 ? last.substr(1, last.size() - 2) : std::string_view();
   }
   visit(column, last);
+}
+
+/// SplitLineForWriting over the steps that CutCommaEndedFields found in `line`: calls
+/// visit(column, value) for each field value in order, with column indexes 1, 2, 3 and so on.
+/// The value is a view into `line`.
+template <typename Steps, typename Visit>
+CSV2KVN_ALWAYS_INLINE inline void SplitCutLine(std::string_view line, const Steps& steps,
+                                               Visit&& visit) {
+  if (line.empty()) return;
+  const char* bytes = line.data();
+  std::size_t cut = 0;
+  int column = 1;
+  for (const auto step : steps) {
+    visit(column++, CommaEndedValue(bytes + cut, step - std::size_t{1}));
+    cut += step;
+  }
+  SplitLastFields(line, cut, column, visit);
+}
+
+/// SplitCutLine over the cuts (FieldCut) that the measuring kept for `line`: each comma-ended
+/// value is read from its cut, with no byte of it looked at.
+template <typename Visit>
+CSV2KVN_ALWAYS_INLINE inline void SplitKeptCuts(std::string_view line, FieldCuts::Cuts cuts,
+                                                Visit&& visit) {
+  if (line.empty()) return;
+  const char* bytes = line.data();
+  std::size_t cut = 0;
+  int column = 1;
+  for (const std::uint8_t field : cuts) {
+    visit(column++,
+          std::string_view(bytes + cut + FieldCut::Quoted(field), FieldCut::Width(field)));
+    cut += FieldCut::Step(field);
+  }
+  SplitLastFields(line, cut, column, visit);
 }
 
 }  // namespace csv2kvn

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "csv/line_ranges.h"
+#include "csv/line_sweep.h"
 #include "csv/model_limits.h"
 #include "csv/vector_unit.h"
 #include "format/csv_bytes.h"
@@ -48,10 +50,10 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t to) {
   return kNone;
 }
 
-// The input whole in memory is cut in a part per 32 units of line work (2 MiB): the search for
-// line ends reads a register's bytes per few instructions, so a part is worth waking a thread
-// for only from a few MiB.
-constexpr std::size_t kCutPartUnits = 32;
+// The input whole in memory is swept in a part per 4 units of line work (256 KiB): the sweep
+// measures as it cuts, some ten instructions a byte, worth a thread's wake-up from far less,
+// but the parts are joined on the calling thread.
+constexpr std::size_t kCutPartUnits = 4;
 std::size_t CutPartBytes(const ConversionLimits& limits) {
   return kCutPartUnits * limits.part_unit;
 }
@@ -154,45 +156,25 @@ class LineTableBuilder {
     }
   }
 
-  /// Cuts the whole input, which is all here, the same as Cut(true): large inputs in parts on
-  /// `workers`, each part's lines those that begin in its bytes, and the parts joined in order
-  /// with the refusals a single pass would make.
+  /// Cuts the whole input, which is all here, the same as Cut(true), and measures its lines
+  /// in the same sweep: large inputs in parts on `workers`, each part's lines those that begin
+  /// in its bytes, and the parts joined in order with the refusals a single pass would make.
   void CutWhole(LineWorkers& workers, std::size_t bytes_per_part) {
     const int parts = PartsFor(size_, bytes_per_part);
-    if (parts <= 1) {
-      Cut(true);
-      return;
-    }
-    std::vector<PartLines> cut(static_cast<std::size_t>(parts));
+    std::vector<SweptLines> swept(static_cast<std::size_t>(parts));
+    std::vector<char> out_of_memory(swept.size(), 0);
     workers.Run(parts, [&](int part) {
       const auto p = static_cast<std::size_t>(part);
       try {
-        CutPart(size_ * p / cut.size(), size_ * (p + 1) / cut.size(), cut[p]);
+        SweepPart(size_ * p / swept.size(), size_ * (p + 1) / swept.size(), swept[p]);
       } catch (const std::bad_alloc&) {
-        cut[p].out_of_memory = true;  // a worker's part must not throw
+        out_of_memory[p] = 1;  // a worker's part must not throw
       }
     });
-    for (const PartLines& part : cut) {
-      if (part.out_of_memory) throw std::bad_alloc();
+    for (const char failed : out_of_memory) {
+      if (failed) throw std::bad_alloc();
     }
-    spans_.reserve(cut.front().spans.size() * cut.size());
-    for (const PartLines& part : cut) {
-      for (const LineTable::Span& span : part.spans) {
-        if (spans_.size() == max_lines_) {
-          throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
-        }
-        CheckLength(span.length);
-        spans_.push_back(span);
-      }
-      if (part.mark != kNone) break;  // the input ends at the part's 0x1A
-    }
-    // Past the last line: its CR and the LF after it, where a CR ended it.
-    if (spans_.empty()) return;
-    const char* bytes = data();
-    next_ = spans_.back().offset + spans_.back().length;
-    if (next_ < size_ && bytes[next_] == kCr) {
-      next_ += next_ + 1 < size_ && bytes[next_ + 1] == kLf ? 2 : 1;
-    }
+    Join(swept);
   }
 
   void MoveInto(LineTable& table) {
@@ -201,6 +183,7 @@ class LineTableBuilder {
     table.mapped_ = std::move(mapped_);
     table.last_line_ended_ = !spans_.empty() && next_ > spans_.back().offset + spans_.back().length;
     table.spans_ = std::move(spans_);
+    table.swept_ = std::move(swept_);
   }
 
  private:
@@ -208,19 +191,10 @@ class LineTableBuilder {
 
   const char* data() const { return mapped_ ? mapped_->Bytes().data() : bytes_.get(); }
 
-  // The lines that begin in one part of the input, cut by one thread.
-  struct PartLines {
-    std::vector<LineTable::Span> spans;
-    std::size_t mark = kNone;  // the first 0x1A the part met, which ends the input
-    bool out_of_memory = false;
-  };
-
-  // The lines that begin at bytes [from, to) of the whole input: from its first line start at or
-  // after `from` (where a CR, and its LF, ended the line before), each cut as Cut cuts it, the
-  // last one running on past `to` to its end. Stops at a 0x1A, and after one line more than the
-  // table takes, the most that the joining needs to refuse them. Lengths are checked in the
-  // joining, in the order of the lines.
-  void CutPart(std::size_t from, std::size_t to, PartLines& part) const {
+  // Sweeps the lines that begin at bytes [from, to) of the whole input: from its first line
+  // start at or after `from` (where a CR, and its LF, ended the line before). Lengths are
+  // checked in the joining, in the order of the lines.
+  void SweepPart(std::size_t from, std::size_t to, SweptLines& part) const {
     const char* bytes = data();
     std::size_t next = from;
     if (from > 0) {
@@ -243,23 +217,39 @@ class LineTableBuilder {
         at = found + 1;
       }
     }
-    while (next < to && next < size_) {
-      if (bytes[next] == kEndOfFileMark) {
-        part.mark = next;
-        return;
+    SweepLines(bytes, size_, next, to, max_lines_, part);
+  }
+
+  // The parts' lines in order, refused as a single pass refuses them, up to the part that ends
+  // the input at its 0x1A; their measurements joined, the first refused line kept to be told
+  // after every refusal of the loading.
+  void Join(std::vector<SweptLines>& swept) {
+    SweptMeasurement measured;
+    std::vector<FieldCuts::Part> cuts;
+    spans_.reserve(swept.front().spans.size() * swept.size());
+    for (SweptLines& part : swept) {
+      if (measured.refused_line == 0 && part.refused != SweptLines::kNone) {
+        measured.refused_line = static_cast<int>(spans_.size() + part.refused) + 1;
       }
-      if (part.spans.size() > max_lines_) return;
-      const std::size_t found = FindLineEnd(bytes, next, size_);
-      if (found == kNone) {
-        part.spans.push_back({next, size_ - next});
-        return;
+      for (const LineSpan& span : part.spans) {
+        if (spans_.size() == max_lines_) {
+          throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
+        }
+        CheckLength(span.length);
+        spans_.push_back(span);
       }
-      part.spans.push_back({next, found - next});
-      if (bytes[found] == kEndOfFileMark) {
-        part.mark = found;
-        return;
-      }
-      next = found + 1 + (found + 1 < size_ && bytes[found + 1] == kLf ? 1 : 0);
+      measured.measurement.Join(part.measurement);
+      cuts.push_back(std::move(part.cuts));
+      if (part.mark != kNone) break;  // the input ends at the part's 0x1A
+    }
+    measured.measurement.cuts.Join(std::move(cuts));
+    swept_ = std::move(measured);
+    // Past the last line: its CR and the LF after it, where a CR ended it.
+    if (spans_.empty()) return;
+    const char* bytes = data();
+    next_ = spans_.back().offset + spans_.back().length;
+    if (next_ < size_ && bytes[next_] == kCr) {
+      next_ += next_ + 1 < size_ && bytes[next_ + 1] == kLf ? 2 : 1;
     }
   }
 
@@ -279,7 +269,8 @@ class LineTableBuilder {
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;      // where the next line begins
   std::size_t mark_ = kNone;  // where the first 0x1A is, once found
-  std::vector<LineTable::Span> spans_;
+  std::vector<LineSpan> spans_;
+  std::optional<SweptMeasurement> swept_;  // where the input was cut whole
 };
 
 namespace {

@@ -3,13 +3,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "csv/measurement.h"
 #include "csv/model_limits.h"
 #include "platform/file_system.h"
 
 namespace csv2kvn {
+
+/// Where one line lies in the table's buffer. Offsets rather than pointers, so the buffer may
+/// grow while lines are cut from it.
+struct LineSpan {
+  std::size_t offset;
+  std::size_t length;
+};
 
 /// The LineTable: the lines of the CSV file in slots 1 to LineCount, each a byte string that
 /// holds neither CR nor 0x1A. All lines share one buffer, the file's bytes as read, or the
@@ -31,7 +41,7 @@ class LineTable {
 
   /// Slot `k`, 1 to LineCount.
   std::string_view Line(int k) const {
-    const Span& span = spans_[static_cast<std::size_t>(k - 1)];
+    const LineSpan& span = spans_[static_cast<std::size_t>(k - 1)];
     return {data_ + span.offset, span.length};
   }
 
@@ -44,19 +54,21 @@ class LineTable {
   /// the end of the file.
   bool LastLineEnded() const { return last_line_ended_; }
 
+  /// What the cutting of an input whole in memory measured in the same sweep, taken once
+  /// (by MeasureColumns); none for lines cut as they were read.
+  std::optional<SweptMeasurement> TakeSweptMeasurement() const {
+    return std::exchange(swept_, std::nullopt);
+  }
+
  private:
   friend class LineTableBuilder;
-  // Offsets rather than pointers, so the buffer may grow while lines are cut from it.
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
-  };
   ConversionLimits limits_;
   const char* data_ = nullptr;  // the start of bytes_ or of mapped_
   std::unique_ptr<char[]> bytes_;
   std::unique_ptr<MappedFile> mapped_;
-  std::vector<Span> spans_;
+  std::vector<LineSpan> spans_;
   bool last_line_ended_ = false;
+  mutable std::optional<SweptMeasurement> swept_;
 };
 
 }  // namespace csv2kvn

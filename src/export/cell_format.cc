@@ -57,15 +57,15 @@ void FormatCell(std::string_view value, std::size_t width, char* out) {
 
 namespace {
 
-// The cells of `line`'s fields cut at `steps` into out[0, record_length); `spill` bytes after
-// them may be overwritten, and the bytes up to `readable_end` read, for the vector cells.
-template <typename Steps>
-void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
-                std::size_t record_length, const char* readable_end, std::size_t spill, char* out) {
+// The cells of the values that split(visit) gives into out[0, record_length); `spill` bytes
+// after them may be overwritten, and the bytes up to `readable_end` read, for the vector cells.
+template <typename Split>
+void PlaceCells(const Split& split, const ColumnWidths& column_widths, std::size_t record_length,
+                const char* readable_end, std::size_t spill, char* out) {
   // The body starts as spaces, so each value only needs copying into its cell.
   std::memset(out, kvn::kPad, record_length);
   std::size_t used = 0;
-  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
+  split([&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     const std::size_t room = record_length - used;
     if (width <= room && width + kVectorCellOverrun <= room + spill &&
@@ -81,20 +81,45 @@ void PlaceCells(std::string_view line, const Steps& steps, const ColumnWidths& c
   });
 }
 
-// PlaceCells where every cell has its room, kBodySpill bytes after the body included, and so
-// each one goes straight to the vector cell.
-template <typename Steps>
-void PlaceRoomyCells(std::string_view line, const Steps& steps, const ColumnWidths& column_widths,
+// PlaceCells for the cuts the measuring kept, where every cell has its room, kBodySpill bytes
+// after the body included, and so each one goes straight to the vector cell.
+void PlaceRoomyCells(std::string_view line, FieldCuts::Cuts cuts, const ColumnWidths& column_widths,
                      std::size_t record_length, const char* readable_end, char* out) {
   static_assert(kVectorCellOverrun <= kBodySpill);
   std::memset(out, kvn::kPad, record_length);
   char* cell = out;
-  SplitCutLine(line, steps, [&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
+  SplitKeptCuts(line, cuts, [&](int column, std::string_view value) CSV2KVN_ALWAYS_INLINE {
     const std::size_t width = static_cast<std::size_t>(column_widths[column]);
     if (!PlaceVectorCell(value, readable_end, width, cell)) PlaceInCell(value, width, cell);
     cell += width;
   });
 }
+
+#ifdef CSV2KVN_SSE2
+// PlaceRoomyCells where 16 bytes past the line's end are readable, as they are of every line
+// but the last few: no value's room or reach is tested. `widths` from column 1 at index 0.
+void PlaceReadableCells(std::string_view line, FieldCuts::Cuts cuts, const std::uint8_t* widths,
+                        std::size_t record_length, char* out) {
+  std::memset(out, kvn::kPad, record_length);
+  if (line.empty()) return;
+  const char* bytes = line.data();
+  std::size_t cut = 0;
+  char* cell = out;
+  const std::size_t count = cuts.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t field = cuts[i];
+    PlaceReadableCell(bytes + cut + FieldCut::Quoted(field), FieldCut::Width(field), widths[i],
+                      cell);
+    cut += FieldCut::Step(field);
+    cell += widths[i];
+  }
+  // The last field's column, count + 1, lies within the model; an empty field after it holds
+  // only spaces.
+  SplitLastFields(line, cut, static_cast<int>(count) + 1, [&](int, std::string_view value) {
+    if (!value.empty()) PlaceReadableCell(value.data(), value.size(), widths[count], cell);
+  });
+}
+#endif
 
 }  // namespace
 
@@ -107,26 +132,41 @@ BodyLayout::BodyLayout(const LineTable& table, const Measurement& measurement,
                                                 table.Line(table.LineCount()).size()),
       cut(measurement.cuts.Holds(table.LineCount())),
       holds_every_cell(static_cast<std::size_t>(ComputeRecordLength(
-                           measurement.column_widths, kMaxColumns)) <= record_length) {}
+                           measurement.column_widths, kMaxColumns)) <= record_length) {
+  for (int n = 1; n <= kMaxColumns; ++n) {
+    widths[static_cast<std::size_t>(n - 1)] =
+        static_cast<std::uint8_t>(measurement.column_widths[n]);
+  }
+}
 
 void BuildRecordBody(const LineTable& table, int k, const BodyLayout& layout, char* out) {
   const std::string_view line = table.Line(k);
   const ColumnWidths& widths = layout.measurement.column_widths;
   if (layout.cut && layout.holds_every_cell) {
-    PlaceRoomyCells(line, layout.measurement.cuts.OfLine(k), widths, layout.record_length,
-                    layout.readable_end, out);
+    const FieldCuts::Cuts cuts = layout.measurement.cuts.OfLine(k);
+#ifdef CSV2KVN_SSE2
+    if (layout.readable_end - (line.data() + line.size()) >= 16) {
+      PlaceReadableCells(line, cuts, layout.widths.data(), layout.record_length, out);
+      return;
+    }
+#endif
+    PlaceRoomyCells(line, cuts, widths, layout.record_length, layout.readable_end, out);
   } else if (layout.cut) {
-    PlaceCells(line, layout.measurement.cuts.OfLine(k), widths, layout.record_length,
-               layout.readable_end, kBodySpill, out);
+    const FieldCuts::Cuts cuts = layout.measurement.cuts.OfLine(k);
+    PlaceCells([&](auto&& visit) { SplitKeptCuts(line, cuts, visit); }, widths,
+               layout.record_length, layout.readable_end, kBodySpill, out);
   } else {
-    PlaceCells(line, CutSteps(line), widths, layout.record_length, layout.readable_end, kBodySpill,
-               out);
+    const std::vector<std::size_t> steps = CutSteps(line);
+    PlaceCells([&](auto&& visit) { SplitCutLine(line, steps, visit); }, widths,
+               layout.record_length, layout.readable_end, kBodySpill, out);
   }
 }
 
 void BuildRecordBody(std::string_view line, const ColumnWidths& column_widths,
                      std::size_t record_length, char* out) {
-  PlaceCells(line, CutSteps(line), column_widths, record_length, line.data() + line.size(), 0, out);
+  const std::vector<std::size_t> steps = CutSteps(line);
+  PlaceCells([&](auto&& visit) { SplitCutLine(line, steps, visit); }, column_widths, record_length,
+             line.data() + line.size(), 0, out);
 }
 
 }  // namespace csv2kvn

@@ -5,7 +5,9 @@
 // BuildRecordBody over a line alone are that rule in its plain form, the tests' reference.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "csv/column_measure.h"
@@ -43,6 +45,8 @@ struct BodyLayout {
   /// The record holds the cells of every column measured, as a record of the measured length
   /// does: no cell needs its room checked.
   bool holds_every_cell;
+  /// The width of each column, from column 1 at index 0.
+  std::array<std::uint8_t, kMaxColumns> widths;
 };
 
 /// BuildRecordBody for line `k` of `table` laid out by `layout`, from the cuts of the

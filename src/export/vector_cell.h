@@ -60,6 +60,32 @@ inline std::size_t Shift(bool number, std::size_t kept, std::size_t width) {
 }  // namespace vector_cell
 #endif
 
+#ifdef CSV2KVN_SSE2
+/// The cell of the `length` bytes at `from`, as PlaceVectorCell writes it, where the caller
+/// knows that `from` + `length` + 16 bytes are readable and so tests nothing.
+CSV2KVN_ALWAYS_INLINE inline void PlaceReadableCell(const char* from, std::size_t length,
+                                                    std::size_t width, char* cell) {
+  using namespace vector_cell;
+  const std::size_t kept = length < width ? length : width;
+  if (kept < 16) {  // one piece: most values, every value of a narrow column
+    const __m128i piece = Load(from);
+    StorePiece(piece, kept, cell + Shift(NumericPrefix(piece, kept), kept, width));
+    return;
+  }
+  const std::size_t whole = kept / 16;  // pieces of 16 kept bytes, then one of kept % 16
+  bool number = true;
+  for (std::size_t i = 0; i < whole; ++i) number &= NumericBits(Load(from + 16 * i)) == 0xFFFF;
+  const __m128i last = Load(from + 16 * whole);
+  number &= NumericPrefix(last, kept % 16);
+  char* to = cell + Shift(number, kept, width);
+  for (std::size_t i = 0; i < whole; ++i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), Load(from + 16 * i));
+  }
+  // The spaces before a number are the cell's own.
+  StorePiece(last, kept % 16, to + 16 * whole);
+}
+#endif
+
 /// Writes the cell of `value`, `width` bytes, into cell[0, width), which holds spaces: a number
 /// shorter than the cell aligned right, any other value left, and a longer value cut to its
 /// first `width` bytes, as FormatCell makes it. Stores of 16 bytes from the value's place in
@@ -71,30 +97,13 @@ inline std::size_t Shift(bool number, std::size_t kept, std::size_t width) {
 CSV2KVN_ALWAYS_INLINE inline bool PlaceVectorCell(std::string_view value, const char* readable_end,
                                                   std::size_t width, char* cell) {
 #ifdef CSV2KVN_SSE2
-  using namespace vector_cell;
   // The view of an empty value may point nowhere; the cell holds its spaces already.
   if (value.data() == nullptr) return true;
   const std::size_t length = value.size();
   const std::size_t kept = length < width ? length : width;
-  const char* from = value.data();
-  if (kept < 16) {  // one piece: most values, every value of a narrow column
-    if (readable_end - from < 16) return false;
-    const __m128i piece = Load(from);
-    StorePiece(piece, kept, cell + Shift(NumericPrefix(piece, kept), kept, width));
-    return true;
-  }
-  const std::size_t whole = kept / 16;  // pieces of 16 kept bytes, then one of kept % 16
-  if (readable_end - from < static_cast<std::ptrdiff_t>(16 * (whole + 1))) return false;
-  bool number = true;
-  for (std::size_t i = 0; i < whole; ++i) number &= NumericBits(Load(from + 16 * i)) == 0xFFFF;
-  const __m128i last = Load(from + 16 * whole);
-  number &= NumericPrefix(last, kept % 16);
-  char* to = cell + Shift(number, kept, width);
-  for (std::size_t i = 0; i < whole; ++i) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), Load(from + 16 * i));
-  }
-  // The spaces before a number are the cell's own.
-  StorePiece(last, kept % 16, to + 16 * whole);
+  const std::size_t readable = kept < 16 ? 16 : 16 * (kept / 16 + 1);
+  if (readable_end - value.data() < static_cast<std::ptrdiff_t>(readable)) return false;
+  PlaceReadableCell(value.data(), length, width, cell);
   return true;
 #else
   (void)value;
