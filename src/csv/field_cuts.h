@@ -91,6 +91,10 @@ class FieldCuts {
     std::size_t count = 0;
     for (const Part& part : parts_) count += part.lines_.size();
     lines_.clear();
+    if (parts_.size() == 1) {  // one part's lines are the index, part 0 each
+      lines_ = std::move(parts_.front().lines_);
+      return;
+    }
     lines_.reserve(count);
     for (std::size_t p = 0; p < parts_.size(); ++p) {
       for (Part::LineCuts line : parts_[p].lines_) {

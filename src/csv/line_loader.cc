@@ -226,17 +226,28 @@ class LineTableBuilder {
   void Join(std::vector<SweptLines>& swept) {
     SweptMeasurement measured;
     std::vector<FieldCuts::Part> cuts;
-    spans_.reserve(swept.front().spans.size() * swept.size());
+    if (swept.size() > 1) {
+      std::size_t lines = 0;
+      for (const SweptLines& part : swept) lines += part.spans.size();
+      spans_.reserve(lines);
+    }
     for (SweptLines& part : swept) {
       if (measured.refused_line == 0 && part.refused != SweptLines::kNone) {
         measured.refused_line = static_cast<int>(spans_.size() + part.refused) + 1;
       }
-      for (const LineSpan& span : part.spans) {
-        if (spans_.size() == max_lines_) {
+      for (std::size_t i = 0; i < part.spans.size(); ++i) {
+        if (spans_.size() + i == max_lines_) {
           throw TooManyLines(static_cast<int>(max_lines_) + 1, static_cast<int>(max_lines_));
         }
-        CheckLength(span.length);
-        spans_.push_back(span);
+        if (part.spans[i].length > kMaxLineBytes) {
+          throw LineTooLong(static_cast<int>(spans_.size() + i) + 1);
+        }
+      }
+      // One part's lines are the table's: taken, not copied.
+      if (spans_.empty()) {
+        spans_ = std::move(part.spans);
+      } else {
+        spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
       }
       measured.measurement.Join(part.measurement);
       cuts.push_back(std::move(part.cuts));
