@@ -85,9 +85,9 @@ class Random {
 // quote inside or at one end only, of bytes beyond ASCII, near the widest a column takes.
 std::string RandomField(Random& random) {
   static const std::string kKinds[] = {
-      "",       "a",        "12",   "-3.5",        "\"q\"", "\"a,b\"", "\"a,b,c\"",   "\"",
-      "\"\"",   "\"x",      "x\"",  "\"a\"b\",c\"", ",\"",  "\x82\xa0", "\xe3\x81\x82", "\"\",\"",
-      "a\nb",   "\"1,2\"\"", "\x1a"};
+      "",     "a",         "12",  "-3.5",         "\"q\"", "\"a,b\"",  "\"a,b,c\"",    "\"",
+      "\"\"", "\"x",       "x\"", "\"a\"b\",c\"", ",\"",   "\x82\xa0", "\xe3\x81\x82", "\"\",\"",
+      "a\nb", "\"1,2\"\"", "\x1a"};
   const std::uint32_t kind = random(24);
   if (kind < std::size(kKinds)) return kKinds[kind];
   const std::size_t width = kMaxWidth - 2 + random(5);
@@ -144,8 +144,8 @@ TEST(LineSweepTest, MeasuresAsTheMeasuringPassAfterTheLoading) {
       });
       const Measured swept = MeasuredBy(
           limits, [&](LineTable& table) { CutLines(bytes, table, testing::SharedWorkers()); });
-      ASSERT_TRUE(swept == read) << ::testing::PrintToString(bytes.substr(0, 300))
-                                 << " max lines " << limits.max_lines << ", "
+      ASSERT_TRUE(swept == read) << ::testing::PrintToString(bytes.substr(0, 300)) << " max lines "
+                                 << limits.max_lines << ", "
                                  << (read.refusal ? "refused" : "measured") << " when read, "
                                  << (swept.refusal ? "refused" : "measured") << " when swept";
     }

@@ -1,8 +1,9 @@
-// Cutting lines into comma-separated fields; nothing is decoded. What runs: the measuring cuts
-// each line with CutCommaEndedFields, which steps from comma to comma (of the sweep's masks, or
-// of the line's CommaCursor) and keeps each field's cut (FieldCuts); the writing pass reads the
-// values from those cuts with SplitKeptCuts, or with SplitCutLine over CutSteps for a line the
-// measuring did not cut. The
+// Cutting lines into comma-separated fields; nothing is decoded. What runs: the sweep over an
+// input whole in memory (csv/line_sweep.cc) cuts each line by these rules, written out over its
+// comma masks; the measuring pass over lines read from a stream cuts them with
+// CutCommaEndedFields, which steps from comma to comma of the line's CommaCursor. Both keep each
+// field's cut (FieldCuts); the writing pass reads the values from those cuts with SplitKeptCuts,
+// or with SplitCutLine over CutSteps for a line the measuring did not cut. The
 // rules in their plain form, one field at a time and by 1-based positions, are the fuzzers'
 // reference (fuzz/reference_model.h); tests/test_util.h states these in the rules' terms.
 #pragma once
@@ -22,15 +23,13 @@ namespace csv2kvn {
 
 /// Where a field that begins with a double quote ends, given `first`, the index of the first of
 /// the line's commas from the field on, which no double quote precedes, and `after`, the commas
-/// after it (a CommaCursor, or any cursor of the line's commas that reads on when copied): at the
-/// first comma after it that a double quote precedes; else past the line (its length + 1) when the
-/// line's last byte is a double quote; else at `first`. Returns the 0-based index after the field's
-/// end (its comma's index + 1, or the line's length + 1), with `after` moved past the commas the
-/// field holds.
-template <typename Commas>
+/// after it: at the first comma after it that a double quote precedes; else past the line (its
+/// length + 1) when the line's last byte is a double quote; else at `first`. Returns the 0-based
+/// index after the field's end (its comma's index + 1, or the line's length + 1), with `after`
+/// moved past the commas the field holds.
 CSV2KVN_ALWAYS_INLINE inline std::size_t QuotedFieldEnd(std::string_view line, std::size_t first,
-                                                        Commas& after) {
-  Commas ahead = after;
+                                                        CommaCursor& after) {
+  CommaCursor ahead = after;
   std::size_t closing;
   while (ahead.Next(&closing)) {
     if (line[closing - 1] == kQuote) {
@@ -59,16 +58,15 @@ inline std::size_t UnquotedLength(const char* field, std::size_t length) {
 
 /// The cutting of both passes: calls field(width, step) for each comma-ended field of `line`
 /// in order, with its width once unquoted (UnquotedLength) and its step, the distance to the
-/// next cut position. `commas` gives the indexes of the line's commas in order (Next, as
-/// CommaCursor). Returns the cut position at which the rest of the line begins: the first
+/// next cut position. Returns the cut position at which the rest of the line begins: the first
 /// byte of its last field, or the line's length or more where no last field is left. The line's
 /// last byte never ends a field here; each pass reads the rest by its own rule.
-template <typename Commas, typename Field>
-CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Commas commas,
-                                                             Field&& field) {
+template <typename Field>
+CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
   const std::size_t length = line.size();
   const char* bytes = line.data();  // bytes[p - 1] is the byte at position p
   // The commas from the cut on: the first lies before the line's end, so the cut does too.
+  CommaCursor commas(line);
   std::size_t cut = 0;
   std::size_t index;
   while (commas.Next(&index)) {
@@ -93,12 +91,6 @@ CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view li
     cut = end;
   }
   return cut;
-}
-
-/// CutCommaEndedFields with the line's commas found by a CommaCursor.
-template <typename Field>
-CSV2KVN_ALWAYS_INLINE inline std::size_t CutCommaEndedFields(std::string_view line, Field&& field) {
-  return CutCommaEndedFields(line, CommaCursor(line), field);
 }
 
 /// The steps of `line`'s comma-ended fields, of any size: for a line the measuring pass did not

@@ -60,8 +60,8 @@ class BlockMaskRing {
       : bytes_(bytes), size_(size), made_(first / kBlock) {}
 
   // The masks of block `block` (its bytes from kBlock * block), which lies at most kRing
-  // blocks behind the last one asked for, and not before the first. A block that passes the input's end is read padded
-  // with bytes that match no mask.
+  // blocks behind the last one asked for, and not before the first. A block that passes the input's
+  // end is read padded with bytes that match no mask.
   CSV2KVN_ALWAYS_INLINE const BlockMasks& At(std::size_t block) {
     while (made_ <= block) Make();
     return ring_[block % kRing];
@@ -261,8 +261,8 @@ void SweepLines(const char* bytes, std::size_t size, std::size_t first, std::siz
   // touched, so that nothing is copied as they grow.
   const std::size_t most_lines = std::min(max_lines + 1, to - std::min(first, to) + 1);
   out.spans.reserve(most_lines);
-  out.cuts.Reserve(most_lines, std::min(most_lines * kMaxColumns,
-                                        to - std::min(first, to) + kMaxLineBytes));
+  out.cuts.Reserve(most_lines,
+                   std::min(most_lines * kMaxColumns, to - std::min(first, to) + kMaxLineBytes));
   bool measuring = true;
   std::size_t next = first;
   while (next < to && next < size) {

@@ -1,7 +1,9 @@
 // The bodies of the heading and body records: one cell per field value, as wide as its column.
-// What runs: BuildRecordBody for a table's line, which places each value with PlaceVectorCell
-// (export/vector_cell.h) and, where that declines (a value at the input's end, a cell past the
-// record length, no vector unit), by the byte-wise rule that FormatCell states. FormatCell and
+// What runs: BuildRecordBody for a table's line, which reads each value from the cut the
+// measuring kept and places it with PlaceReadableCell (export/vector_cell.h), with no test, where
+// 16 bytes past the line are readable, and with PlaceVectorCell, or where that declines (a value
+// at the input's end, a cell past the record length, no vector unit) by the byte-wise rule that
+// FormatCell states. FormatCell and
 // BuildRecordBody over a line alone are that rule in its plain form, the tests' reference.
 #pragma once
 
@@ -40,7 +42,7 @@ struct BodyLayout {
   std::size_t record_length;
   /// The end of the table's last line: the vector cells read no byte from there on.
   const char* readable_end;
-  /// The measuring pass's cuts are held for every line.
+  /// The measuring's cuts are held for every line.
   bool cut;
   /// The record holds the cells of every column measured, as a record of the measured length
   /// does: no cell needs its room checked.
