@@ -20,8 +20,7 @@ static_assert(kBlock == 64, "a block's masks hold a bit per byte in 64 bits");
 // Bit i of each mask stands for the block's byte i.
 struct BlockMasks {
   std::uint64_t commas;
-  std::uint64_t ends;    // CR or 0x1A
-  std::uint64_t beyond;  // 0x80 and up
+  std::uint64_t ends;  // CR or 0x1A
 };
 
 BlockMasks MasksOf(const char* bytes) {
@@ -38,14 +37,12 @@ BlockMasks MasksOf(const char* bytes) {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kVectorBytes * i));
     masks.commas |= bits(_mm_cmpeq_epi8(chunk, comma), i);
     masks.ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, mark)), i);
-    masks.beyond |= bits(chunk, i);
   }
 #else
   for (std::size_t i = 0; i < kBlock; ++i) {
     const char byte = bytes[i];
     masks.commas |= std::uint64_t{byte == kComma} << i;
     masks.ends |= std::uint64_t{byte == kCr || byte == kEndOfFileMark} << i;
-    masks.beyond |= std::uint64_t{static_cast<unsigned char>(byte) >= 0x80} << i;
   }
 #endif
   return masks;
@@ -94,32 +91,22 @@ class BlockMaskRing {
 // The bits of a mask from bit `from` (below 64) on.
 constexpr std::uint64_t From(std::size_t from) { return ~std::uint64_t{0} << from; }
 
-// What the sweep found of one line.
-struct LineEnd {
-  std::size_t end;  // the index of its CR or 0x1A, or of the end of the input
-  bool beyond;      // it holds a byte beyond ASCII
-};
-
-// The end of the line that begins at `start`, where a CR or a 0x1A comes first, or the end of
+// The end of the line that begins at `start`: the index of the first CR or 0x1A, or the end of
 // the input; none is looked for past start + kMaxLineBytes + 1, which is given as the end.
-CSV2KVN_ALWAYS_INLINE inline LineEnd FindEnd(BlockMaskRing& masks, std::size_t start,
-                                             std::size_t size) {
+CSV2KVN_ALWAYS_INLINE inline std::size_t FindEnd(BlockMaskRing& masks, std::size_t start,
+                                                 std::size_t size) {
   const std::size_t stop = std::min(size, start + kMaxLineBytes + 1);
   std::size_t block = start / kBlock;
   std::uint64_t in_line = From(start % kBlock);
-  std::uint64_t beyond = 0;
   while (kBlock * block < stop) {
     const BlockMasks& m = masks.At(block);
     if (const std::uint64_t ends = m.ends & in_line) {
-      in_line &= (ends & (~ends + 1)) - 1;  // the bits before the first end
-      beyond |= m.beyond & in_line;
-      return {kBlock * block + static_cast<std::size_t>(std::countr_zero(ends)), beyond != 0};
+      return kBlock * block + static_cast<std::size_t>(std::countr_zero(ends));
     }
-    beyond |= m.beyond & in_line;
     in_line = ~std::uint64_t{0};
     ++block;
   }
-  return {stop, beyond != 0};
+  return stop;
 }
 
 // The measuring of the lines of one part, as MeasureLine measures them (CutCommaEndedFields'
@@ -129,12 +116,13 @@ class PartMeasure {
  public:
   explicit PartMeasure(SweptLines& out) : out_(out) {}
 
-  // Measures line [start, line.end); false where MeasureLine refuses it.
+  // Measures line [start, end); false where MeasureLine refuses it.
   CSV2KVN_ALWAYS_INLINE bool Line(const char* bytes, const BlockMaskRing& masks, std::size_t start,
-                                  const LineEnd& line) {
-    const std::string_view text(bytes + start, line.end - start);
-    if (line.beyond) LookAt(text, out_.measurement.look);
-    const std::size_t commas = ListCommas(masks, start, line.end);
+                                  std::size_t end) {
+    const std::string_view text(bytes + start, end - start);
+    // Bytes beyond ASCII are looked for only while every line so far that holds them is UTF-8.
+    LookAt(text, out_.measurement.look);
+    const std::size_t commas = ListCommas(masks, start, end);
     // A line of many commas is measured by MeasureLine itself.
     if (commas > kMaxCommas) return MeasureAlone(text, out_.cuts.Room(kMaxColumns));
     return MeasureListed(text, commas, out_.cuts.Room(std::max(commas, std::size_t{kMaxColumns})));
@@ -271,19 +259,19 @@ void SweepLines(const char* bytes, std::size_t size, std::size_t first, std::siz
       break;
     }
     if (out.spans.size() > max_lines) break;
-    const LineEnd line = FindEnd(masks, next, size);
-    out.spans.push_back({next, line.end - next});
-    if (line.end - next > kMaxLineBytes) break;  // the joining refuses it
-    if (measuring && !measure.Line(bytes, masks, next, line)) {
+    const std::size_t end = FindEnd(masks, next, size);
+    out.spans.push_back({next, end - next});
+    if (end - next > kMaxLineBytes) break;  // the joining refuses it
+    if (measuring && !measure.Line(bytes, masks, next, end)) {
       out.refused = out.spans.size() - 1;
       measuring = false;
     }
-    if (line.end == size) break;
-    if (bytes[line.end] == kEndOfFileMark) {
-      out.mark = line.end;
+    if (end == size) break;
+    if (bytes[end] == kEndOfFileMark) {
+      out.mark = end;
       break;
     }
-    next = line.end + 1 + (line.end + 1 < size && bytes[line.end + 1] == kLf ? 1 : 0);
+    next = end + 1 + (end + 1 < size && bytes[end + 1] == kLf ? 1 : 0);
   }
   measure.Finish();
 }

@@ -1,6 +1,5 @@
 // The one sweep over an input whole in memory: its lines cut and measured together, from masks
-// of the commas, the line ends and the bytes beyond ASCII found a block of 64 bytes at a time,
-// each block read once.
+// of the commas and the line ends found a block of 64 bytes at a time, each block read once.
 #pragma once
 
 #include <cstddef>
