@@ -245,12 +245,12 @@ void SweepLines(const char* bytes, std::size_t size, std::size_t first, std::siz
                 std::size_t max_lines, SweptLines& out) {
   BlockMaskRing masks(bytes, size, first);
   PartMeasure measure(out);
-  // Room for the most lines that can begin in the part, and for their cuts: reserved, not
-  // touched, so that nothing is copied as they grow.
-  const std::size_t most_lines = std::min(max_lines + 1, to - std::min(first, to) + 1);
-  out.spans.reserve(most_lines);
-  out.cuts.Reserve(most_lines,
-                   std::min(most_lines * kMaxColumns, to - std::min(first, to) + kMaxLineBytes));
+  // Room for the lines of the part, for lines of 16 bytes or more, and for their cuts: reserved,
+  // not touched, so that nothing is copied as they grow (beyond that, they grow).
+  const std::size_t bytes_in_part = to - std::min(first, to);
+  const std::size_t lines = std::min(max_lines + 1, bytes_in_part / 16 + 1);
+  out.spans.reserve(lines);
+  out.cuts.Reserve(lines, std::min(lines * kMaxColumns, bytes_in_part + kMaxLineBytes));
   bool measuring = true;
   std::size_t next = first;
   while (next < to && next < size) {
