@@ -56,9 +56,9 @@ class BlockMaskRing {
   BlockMaskRing(const char* bytes, std::size_t size, std::size_t first)
       : bytes_(bytes), size_(size), made_(first / kBlock) {}
 
-  // The masks of block `block` (its bytes from kBlock * block), which lies at most kRing
-  // blocks behind the last one asked for, and not before the first. A block that passes the input's
-  // end is read padded with bytes that match no mask.
+  // The masks of block `block` (its bytes from kBlock * block), which lies before the input's
+  // end, not before the ring's first block, and at most kRing blocks behind the last one asked
+  // for. A block that passes the input's end is read padded with bytes that match no mask.
   CSV2KVN_ALWAYS_INLINE const BlockMasks& At(std::size_t block) {
     while (made_ <= block) Make();
     return ring_[block % kRing];

@@ -30,8 +30,9 @@ struct SweptLines {
 /// as the loading cuts them: a line ends at CR LF, a lone CR, a 0x1A or the end of the input,
 /// and the last one runs on past `to` to its end. Each line is measured as the measuring pass
 /// (MeasureLine) measures it, until the first one it refuses. Stops at a 0x1A, after
-/// `max_lines` + 1 lines, and after a line longer than kMaxLineBytes (its length is then
-/// kMaxLineBytes + 1): the most that the joining of the parts needs to refuse them in order.
+/// `max_lines` + 1 lines, and after a line longer than kMaxLineBytes (whose length is then
+/// counted no further than a block past that): the most that the joining of the parts needs
+/// to refuse them in order.
 void SweepLines(const char* bytes, std::size_t size, std::size_t first, std::size_t to,
                 std::size_t max_lines, SweptLines& out);
 
